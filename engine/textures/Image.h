@@ -32,7 +32,7 @@ public:
 
     // Decodes with an explicit choice instead of the process-wide switch (the texture cache's
     // worker uses it so that a later flip of the switch does not reach a queued load).
-    bool initWithImageData(const uint8_t* data, std::size_t size, bool premultiply);
+    bool initWithImageFile(const std::string& path, bool premultiply);
 
     // Encodes the pixels as they are (premultiplied pixels stay premultiplied) to an RGBA8 PNG.
     // Empty on failure (logged).
@@ -51,6 +51,9 @@ public:
     bool isEmpty() const { return _pixels.empty(); }
 
 private:
+    // Logs failures naming `source` (a path, or what the bytes are).
+    bool decode(const uint8_t* data, std::size_t size, bool premultiply, const char* source);
+
     std::vector<uint8_t> _pixels;
     int _width = 0;
     int _height = 0;

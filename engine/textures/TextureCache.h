@@ -5,6 +5,7 @@
 
 #include "engine/textures/Texture2D.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,8 @@ public:
     // Drops the callbacks of one request (its owner is going away); the picture still gets cached.
     void unbindImageAsync(AsyncRequestId request);
     void unbindAllImageAsync();
+    // Files being decoded for asynchronous requests whose results have not reached the main thread.
+    std::size_t getPendingDecodeCount() const;
 
     // Null when nothing is cached under the key (a file name is resolved to its full path first).
     Texture2D* getTextureForKey(const std::string& key) const;

@@ -1,0 +1,205 @@
+// Image.cpp — PNG decoding and encoding through libpng. libpng reports errors by longjmp, so the
+// functions that call it keep only trivially destructible locals and write into buffers owned by
+// their callers: a jump out of a malformed file leaks nothing and skips no destructor.
+#include "engine/textures/Image.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/platform/Log.h"
+
+#include <png.h>
+
+#include <atomic>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "Image";
+// Larger pictures are refused before any memory is reserved for them.
+constexpr png_uint_32 kMaxSide = 16384;
+
+std::atomic<bool> s_premultiplyPNG{true};
+
+// Where libpng's error handler leaves its message before jumping back.
+struct PngError {
+    char message[160] = "unknown error";
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    auto* error = static_cast<PngError*>(png_get_error_ptr(png));
+    std::snprintf(error->message, sizeof error->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// Warnings (odd colour profiles, extra chunks) do not stop a decode.
+void onPngWarning(png_structp, png_const_charp) {}
+
+struct MemoryReader {
+    const uint8_t* data;
+    std::size_t size;
+    std::size_t offset;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->offset) png_error(png, "file is truncated");
+    std::memcpy(out, reader->data + reader->offset, length);
+    reader->offset += length;
+}
+
+void writeToVector(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+// Decodes any PNG to RGBA8 rows into `pixels`; `rows` is scratch space for the row pointers.
+bool decodePng(const uint8_t* data, std::size_t size, std::vector<uint8_t>& pixels,
+               std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height, PngError& error) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        std::snprintf(error.message, sizeof error.message, "not a PNG file");
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        std::snprintf(error.message, sizeof error.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    MemoryReader reader{data, size, 0};
+    png_set_read_fn(png, &reader, readFromMemory);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_read_info(png, info);
+
+    int bitDepth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    // Palette, grey below 8 bits and tRNS become 8-bit RGB(A); 16-bit channels drop to 8.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t(width) * 4) png_error(png, "unexpected row layout");
+
+    pixels.resize(std::size_t(width) * height * 4);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + std::size_t(y) * width * 4;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+bool encodePng(const uint8_t* pixels, png_uint_32 width, png_uint_32 height, std::vector<uint8_t>& out,
+               std::vector<png_bytep>& rows, PngError& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        std::snprintf(error.message, sizeof error.message, "out of memory");
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, writeToVector, flushNothing);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] = const_cast<png_bytep>(pixels) + std::size_t(y) * width * 4;
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+void premultiplyColours(std::vector<uint8_t>& pixels) {
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        unsigned alpha = pixels[i + 3];
+        if (alpha == 255) continue;
+        for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t((pixels[i + c] * alpha + 127) / 255);
+    }
+}
+
+}  // namespace
+
+void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { s_premultiplyPNG = enabled; }
+bool Image::isPNGPremultipliedAlphaEnabled() { return s_premultiplyPNG; }
+
+bool Image::initWithImageFile(const std::string& path) {
+    return initWithImageFile(path, isPNGPremultipliedAlphaEnabled());
+}
+
+bool Image::initWithImageFile(const std::string& path, bool premultiply) {
+    std::string contents;
+    if (!FileUtils::getInstance()->readFile(path, contents)) return false;  // logged there
+    return decode(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(), premultiply, path.c_str());
+}
+
+bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
+    return decode(data, size, isPNGPremultipliedAlphaEnabled(), "PNG data");
+}
+
+bool Image::decode(const uint8_t* data, std::size_t size, bool premultiply, const char* source) {
+    std::vector<uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    png_uint_32 width = 0, height = 0;
+    PngError error;
+    if (!data || !decodePng(data, size, pixels, rows, width, height, error)) {
+        log(kTag, "cannot decode %s: %s", source, data ? error.message : "no data");
+        return false;
+    }
+    if (premultiply) premultiplyColours(pixels);
+    _pixels = std::move(pixels);
+    _width = int(width);
+    _height = int(height);
+    _premultipliedAlpha = premultiply;
+    return true;
+}
+
+bool Image::initWithRawData(const uint8_t* pixels, int width, int height, bool premultipliedAlpha) {
+    if (!pixels || width <= 0 || height <= 0 || unsigned(width) > kMaxSide || unsigned(height) > kMaxSide) {
+        log(kTag, "initWithRawData: refusing a %d x %d picture", width, height);
+        return false;
+    }
+    _pixels.assign(pixels, pixels + std::size_t(width) * height * 4);
+    _width = width;
+    _height = height;
+    _premultipliedAlpha = premultipliedAlpha;
+    return true;
+}
+
+std::vector<uint8_t> Image::encodePNG() const {
+    std::vector<uint8_t> out;
+    if (isEmpty()) {
+        log(kTag, "encodePNG: the image is empty");
+        return out;
+    }
+    std::vector<png_bytep> rows;
+    PngError error;
+    if (!encodePng(_pixels.data(), png_uint_32(_width), png_uint_32(_height), out, rows, error)) {
+        log(kTag, "encodePNG: %s", error.message);
+        out.clear();
+    }
+    return out;
+}
+
+bool Image::saveToFile(const std::string& path) const {
+    std::vector<uint8_t> png = encodePNG();
+    if (png.empty()) return false;
+    return FileUtils::getInstance()->writeDataToFile(png, path);  // atomic; logs its own failures
+}
+
+}  // namespace engine
