@@ -11,6 +11,10 @@
 
 namespace engine {
 
+// Seconds. A sum of float frame steps this close to a due time counts as reaching it, so that
+// 120 steps of 1/60 s reach 2 s on the 120th step. Timers and actions share it.
+constexpr double kTimeTolerance = 1e-6;
+
 class Scheduler : public Ref {
 public:
     using Callback = std::function<void(float)>;
@@ -22,12 +26,16 @@ public:
     Scheduler();
     ~Scheduler() override;
 
-    // Advances everything by `delta` seconds (scaled by the time scale).
+    // Advances everything by `delta` seconds (scaled by the time scale): functions queued for the
+    // main thread first, then updates by priority, then timers in the order they were scheduled.
+    // Entries added during the tick start on the next one; removed ones are never called again.
     void update(float delta);
 
-    // Calls `callback` every `interval` seconds (0: every frame), first after `delay`, then
-    // `repeat` more times (0: once). A key names the callback for its target; scheduling the
-    // same key again replaces the interval. The target is not retained.
+    // Calls `callback` every `interval` seconds (0: every frame), first after `delay` (0: after one
+    // interval), then `repeat` more times (0: once). A key names the callback for its target;
+    // scheduling the same key again replaces the interval only. The target is not retained.
+    // A tick longer than the interval catches up: the callback runs once per interval that
+    // passed, each time with the interval as its argument (every-frame callbacks get the tick).
     void schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
     void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
@@ -44,6 +52,8 @@ public:
     void unscheduleAllForTarget(void* target);
     void unscheduleAll();
 
+    // A target's pause state lives while it has something scheduled: `paused` given to schedule
+    // applies to a target that has nothing yet, and pausing a target with nothing does nothing.
     void pauseTarget(void* target);
     void resumeTarget(void* target);
     bool isTargetPaused(const void* target) const;
