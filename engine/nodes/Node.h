@@ -20,7 +20,7 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
-struct Touch;
+class Touch;
 
 // Passed down a visit: which of the parent's cached data changed this frame.
 enum VisitFlags : uint32_t {
@@ -207,7 +207,12 @@ public:
 protected:
     Node();
 
-    void markTransformDirty() { _transformDirty = true; _inverseDirty = true; }
+    void markTransformDirty() { _transformDirty = true; _inverseDirty = true; _transformUpdated = true; }
+    // Refreshes `_modelViewTransform` when this node or an ancestor moved; returns the flags for
+    // the children.
+    uint32_t processParentFlags(const AffineTransform& parentTransform, uint32_t parentFlags);
+    // Pushes the displayed colour and opacity into whatever this node draws.
+    virtual void updateColor() {}
     // Visit helper for subclasses that draw something of their own around their children.
     void visitChildren(Renderer* renderer, const AffineTransform& transform, uint32_t flags);
     void childrenOnEnter();
@@ -245,6 +250,10 @@ protected:
     mutable bool _transformDirty = true;
     mutable bool _inverseDirty = true;
     AffineTransform _modelViewTransform;  // node-to-world as of the last visit
+    bool _transformUpdated = true;        // node-to-parent changed since the last visit
+    bool _transitionFinished = false;     // onEnterTransitionDidFinish came after the last onEnter
+    Vec2 _normalizedPosition;
+    bool _usingNormalizedPosition = false;
 
     // Shared engine services, taken from the director at construction; not retained.
     Scheduler* _scheduler;
@@ -252,6 +261,11 @@ protected:
     EventDispatcher* _eventDispatcher;
 
 private:
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
+
+    uint8_t parentCascadedOpacity() const;
+    Color3B parentCascadedColor() const;
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
 };

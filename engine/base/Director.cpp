@@ -1,0 +1,205 @@
+// Director.cpp — the frame loop, scene switching and the services every node shares.
+#include "engine/base/Director.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/GLView.h"
+#include "engine/base/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/TransitionScene.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/textures/TextureCache.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+namespace engine {
+
+Director* Director::getInstance() {
+    static Director* director = new Director();
+    return director;
+}
+
+Director::Director()
+    : _scheduler(new Scheduler()),
+      _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()),
+      _textureCache(new TextureCache(_scheduler)),
+      _renderer(new Renderer()),
+      _programCache(new GLProgramCache()) {
+    ActionManager* actions = _actionManager;
+    _scheduler->scheduleUpdate(actions, Scheduler::kPrioritySystem, false,
+                               [actions](float delta) { actions->update(delta); });
+}
+
+// --- View ---
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == _view) return;
+    if (view) view->retain();
+    if (_view) _view->release();
+    _view = view;
+    _renderer->setGLView(view);
+    if (view) setProjection(_projection);
+}
+
+void Director::setProjection(Projection projection) {
+    _projection = projection;
+    if (!_view) return;
+    Size size = getWinSize();
+    _view->setViewPortInPoints(0, 0, size.width, size.height);
+    _renderer->setBaseProjection(Mat4::orthographic(0, size.width, 0, size.height, -1024, 1024));
+}
+
+Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size{}; }
+
+// The engine draws at content scale 1: a point of the design is a pixel of a render target.
+Size Director::getWinSizeInPixels() const { return getWinSize(); }
+
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size{}; }
+
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2{}; }
+
+Vec2 Director::convertToGL(const Vec2& screenPoint) const {
+    return _view ? _view->convertScreenToDesign(screenPoint) : screenPoint;
+}
+
+Vec2 Director::convertToUI(const Vec2& glPoint) const { return _view ? _view->convertDesignToScreen(glPoint) : glPoint; }
+
+// --- Scenes ---
+
+void Director::runWithScene(Scene* scene) {
+    if (_runningScene || _nextScene) {
+        log("Director", "runWithScene while a scene runs; replacing it instead");
+    }
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director", "replaceScene: null scene ignored");
+        return;
+    }
+    scene->retain();
+    if (_nextScene) _nextScene->release();
+    _nextScene = scene;
+    _sendCleanupToScene = _runningScene != nullptr;
+}
+
+// A transition coming in leaves the outgoing scene to the transition; a transition going out has
+// already entered the incoming scene.
+void Director::setNextScene() {
+    bool leavingTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    bool enteringTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+    Scene* leaving = _runningScene;
+    _runningScene = _nextScene;
+    _nextScene = nullptr;
+    if (leaving && !enteringTransition) {
+        leaving->onExitTransitionDidStart();
+        leaving->onExit();
+    }
+    if (leaving && _sendCleanupToScene) leaving->cleanup();
+    _sendCleanupToScene = false;
+    if (leaving) leaving->release();
+    if (!leavingTransition) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+// --- Loop ---
+
+void Director::startAnimation() {
+    _animating = true;
+    _nextDeltaZero = true;  // the time spent stopped is no frame's delta
+}
+
+void Director::resume() {
+    _paused = false;
+    _nextDeltaZero = true;
+}
+
+void Director::end() { _endRequested = true; }
+
+void Director::calculateDeltaTime() {
+    if (Clock::isVirtual()) {
+        Clock::advance(_animationInterval);
+        _deltaTime = static_cast<float>(_animationInterval);
+        return;
+    }
+    double now = Clock::now();
+    _deltaTime = _nextDeltaZero ? 0.f : static_cast<float>(std::max(0.0, now - _lastFrameTime));
+    _lastFrameTime = now;
+    _nextDeltaZero = false;
+}
+
+void Director::mainLoop() {
+    if (_endRequested) {
+        _endRequested = false;
+        GLView* view = _view;
+        if (view) view->retain();
+        reset();
+        if (view) {
+            view->end();
+            view->release();
+        }
+        return;
+    }
+    if (!_animating) return;
+    drawScene();
+    AutoreleasePool::current().clear();
+}
+
+void Director::drawScene() {
+    calculateDeltaTime();
+    if (!_paused) _scheduler->update(_deltaTime);
+    if (_view) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (_nextScene) setNextScene();
+    if (_runningScene) _runningScene->visit(_renderer, AffineTransform::identity(), 0);
+    if (_view) {
+        _renderer->render();
+        _view->swapBuffers();
+    } else {
+        _renderer->clear();
+    }
+    ++_totalFrames;
+}
+
+void Director::purgeCachedData() {
+    _textureCache->removeUnusedTextures();
+    for (const auto& hook : _purgeHooks) hook();
+}
+
+void Director::reset() {
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+        _runningScene = nullptr;
+    }
+    if (_nextScene) {
+        _nextScene->release();
+        _nextScene = nullptr;
+    }
+    _sendCleanupToScene = false;
+    _actionManager->removeAllActions();
+    _scheduler->unscheduleAll();
+    ActionManager* actions = _actionManager;
+    _scheduler->scheduleUpdate(actions, Scheduler::kPrioritySystem, false,
+                               [actions](float delta) { actions->update(delta); });
+    _eventDispatcher->removeAllEventListeners();
+    _eventDispatcher->setEnabled(true);
+    _renderer->clear();
+    setOpenGLView(nullptr);
+    _animating = true;
+    _paused = false;
+    _nextDeltaZero = true;
+    _totalFrames = 0;
+    _deltaTime = 0;
+}
+
+}  // namespace engine

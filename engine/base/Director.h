@@ -1,0 +1,125 @@
+// Director.h — the one director: owns the engine services (scheduler, action manager, event
+// dispatcher, texture cache, renderer, GL programs), runs and replaces scenes and drives the frame
+// loop. Main thread only; the host calls mainLoop() once per frame.
+#pragma once
+
+#include "engine/math/Geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class ActionManager;
+class EventDispatcher;
+class GLProgramCache;
+class GLView;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+class Director {
+public:
+    enum class Projection { k2D };
+
+    static Director* getInstance();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    // --- Services. Always present, also before a view exists. ---
+    Scheduler* getScheduler() const { return _scheduler; }
+    ActionManager* getActionManager() const { return _actionManager; }
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    TextureCache* getTextureCache() const { return _textureCache; }
+    Renderer* getRenderer() const { return _renderer; }
+    GLProgramCache* getGLProgramCache() const { return _programCache; }
+
+    // --- View. The view is retained; null drops the current one. ---
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return _view; }
+    void setProjection(Projection projection);
+    Projection getProjection() const { return _projection; }
+
+    // Design size in points.
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    // Screen pixels with y down <-> design points with y up.
+    Vec2 convertToGL(const Vec2& screenPoint) const;
+    Vec2 convertToUI(const Vec2& glPoint) const;
+
+    // --- Scenes. The switch happens at the start of the next frame's drawing. ---
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return _runningScene; }
+    // True while the previous scene is still being left (the switch is pending).
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+
+    // --- Loop. ---
+    void mainLoop();
+    // Ends at the next frame: the scene exits, the view ends.
+    void end();
+    // A stopped loop neither updates nor draws.
+    void stopAnimation() { _animating = false; }
+    void startAnimation();
+    bool isAnimating() const { return _animating; }
+    // Pauses the scheduler (and with it actions) but keeps drawing.
+    void pause() { _paused = true; }
+    void resume();
+    bool isPaused() const { return _paused; }
+    void setAnimationInterval(double seconds) { _animationInterval = seconds; }
+    double getAnimationInterval() const { return _animationInterval; }
+    // Seconds of the last frame's update.
+    float getDeltaTime() const { return _deltaTime; }
+    uint64_t getTotalFrames() const { return _totalFrames; }
+    // Stored only: the engine draws no statistics.
+    void setDisplayStats(bool display) { _displayStats = display; }
+    bool isDisplayStats() const { return _displayStats; }
+
+    // Frees cached data nobody uses: unused textures, then every registered hook (sprite frames,
+    // fonts, …).
+    void purgeCachedData();
+    void addPurgeHook(std::function<void()> hook) { _purgeHooks.push_back(std::move(hook)); }
+
+    // Leaves the running scene, drops the view, stops every action and callback and empties the
+    // render queues. end() does this at the next frame; test fixtures call it between tests.
+    void reset();
+
+private:
+    Director();
+    ~Director() = delete;  // lives for the whole process
+
+    void calculateDeltaTime();
+    void drawScene();
+    void setNextScene();
+
+    Scheduler* _scheduler;
+    ActionManager* _actionManager;
+    EventDispatcher* _eventDispatcher;
+    TextureCache* _textureCache;
+    Renderer* _renderer;
+    GLProgramCache* _programCache;
+
+    GLView* _view = nullptr;
+    Projection _projection = Projection::k2D;
+    Scene* _runningScene = nullptr;  // retained
+    Scene* _nextScene = nullptr;     // retained
+    bool _sendCleanupToScene = false;
+
+    bool _animating = true;
+    bool _paused = false;
+    bool _endRequested = false;
+    bool _nextDeltaZero = true;
+    bool _displayStats = false;
+    double _animationInterval = 1.0 / 60;
+    double _lastFrameTime = 0;
+    float _deltaTime = 0;
+    uint64_t _totalFrames = 0;
+    std::vector<std::function<void()>> _purgeHooks;
+};
+
+}  // namespace engine

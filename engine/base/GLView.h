@@ -1,0 +1,91 @@
+// GLView.h — the surface the director draws on: its size in pixels, the design resolution and its
+// border policy, viewport and scissor in design points, and the doors through which the host
+// feeds touches and device keys. The host implements one per platform (window, headless).
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/events/Event.h"
+#include "engine/math/Geometry.h"
+
+#include <cstdint>
+#include <map>
+
+namespace engine {
+
+enum class ResolutionPolicy {
+    EXACT_FIT,     // stretches the design to the frame, aspect ratio lost
+    NO_BORDER,     // fills the frame, keeps the aspect ratio, crops what overflows
+    SHOW_ALL,      // shows the whole design, keeps the aspect ratio, leaves borders
+    FIXED_HEIGHT,  // design height fills the frame; the design width follows the frame's shape
+    FIXED_WIDTH,   // design width fills the frame; the design height follows the frame's shape
+};
+
+class GLView : public Ref {
+public:
+    ~GLView() override;
+
+    virtual bool isOpenGLReady() = 0;
+    // Shows the frame just drawn.
+    virtual void swapBuffers() = 0;
+    // Closes the surface; the host's loop ends.
+    virtual void end() = 0;
+
+    // Frame buffer size in pixels.
+    const Size& getFrameSize() const { return _frameSize; }
+    virtual void setFrameSize(float width, float height);
+
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The design size in points; FIXED_* policies adapt one side to the frame.
+    const Size& getDesignResolutionSize() const { return _designSize; }
+    ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    // The part of the design that is on screen, in design points.
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Rect getVisibleRect() const { return {getVisibleOrigin(), getVisibleSize()}; }
+    // Pixels per design point.
+    float getScaleX() const { return _scaleX; }
+    float getScaleY() const { return _scaleY; }
+    // Where the design rectangle lies in frame pixels (GL's y up); may overhang the frame.
+    const Rect& getViewPortRect() const { return _viewPort; }
+
+    void setViewPortInPoints(float x, float y, float width, float height);
+    void setScissorInPoints(float x, float y, float width, float height);
+    bool isScissorEnabled() const;
+    // The current GL scissor box in design points.
+    Rect getScissorRect() const;
+
+    // Screen pixels (origin top left, y down) <-> design points (y up).
+    Vec2 convertScreenToDesign(const Vec2& pixel) const;
+    Vec2 convertDesignToScreen(const Vec2& point) const;
+
+    // Touches in screen pixels; `ids` are the platform's finger ids. Each call dispatches one
+    // touch event through the director's event dispatcher.
+    void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    // Device keys (back, menu) as keyboard events.
+    void handleKey(EventKeyboard::KeyCode key, bool pressed);
+
+protected:
+    GLView() = default;
+
+private:
+    static constexpr int kMaxTouches = 10;
+
+    void updateDesignResolution();
+    void finishTouches(EventTouch::EventCode code, int count, const intptr_t ids[], const float xs[],
+                       const float ys[]);
+    void dispatch(Event& event);
+
+    Size _frameSize;
+    Size _requestedDesignSize, _designSize;
+    ResolutionPolicy _policy = ResolutionPolicy::NO_BORDER;
+    float _scaleX = 1, _scaleY = 1;
+    Rect _viewPort;
+
+    // Fingers down, by platform id; each Touch gets the lowest free small id (mouse: 0).
+    std::map<intptr_t, RefPtr<Touch>> _touches;
+};
+
+}  // namespace engine

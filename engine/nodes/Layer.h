@@ -1,0 +1,78 @@
+// Layer.h — layers: a plain layer the size of the design, a layer filled with one colour, and a
+// layer filled with a two-colour gradient. Placed by their origin (the anchor is ignored).
+#pragma once
+
+#include "engine/nodes/Node.h"
+#include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/TrianglesCommand.h"
+
+namespace engine {
+
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+};
+
+class LayerColor : public Layer {
+public:
+    static LayerColor* create();
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+
+    using Layer::init;
+    bool init(const Color4B& color);
+    bool init(const Color4B& color, float width, float height);
+
+    void setContentSize(const Size& size) override;
+    void setBlendFunc(const BlendFunc& blend) { _blend = blend; }
+    const BlendFunc& getBlendFunc() const { return _blend; }
+
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
+
+protected:
+    void updateColor() override;
+
+    // Corner colours in node space order bl, br, tl, tr; positions are refreshed at draw.
+    V2F_C4B_T2F_Quad _quad;
+    V2F_C4B_T2F_Quad _worldQuad;
+    BlendFunc _blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    QuadCommand _command;
+    bool _quadDirty = true;
+};
+
+// The start colour at the start of `vector`'s direction, the end colour at its end.
+class LayerGradient : public LayerColor {
+public:
+    static LayerGradient* create(const Color4B& start, const Color4B& end);
+    static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& vector);
+
+    using LayerColor::init;
+    bool init(const Color4B& start, const Color4B& end, const Vec2& vector);
+
+    void setStartColor(const Color3B& color);
+    const Color3B& getStartColor() const { return _startColor; }
+    void setEndColor(const Color3B& color);
+    const Color3B& getEndColor() const { return _endColor; }
+    void setStartOpacity(uint8_t opacity);
+    uint8_t getStartOpacity() const { return _startOpacity; }
+    void setEndOpacity(uint8_t opacity);
+    uint8_t getEndOpacity() const { return _endOpacity; }
+    // Direction of the gradient; (0, -1), downwards, by default.
+    void setVector(const Vec2& vector);
+    const Vec2& getVector() const { return _vector; }
+    // When set (the default), the whole gradient fits inside the layer even along a diagonal.
+    void setCompressedInterpolation(bool compressed);
+    bool isCompressedInterpolation() const { return _compressedInterpolation; }
+
+protected:
+    void updateColor() override;
+
+private:
+    Color3B _startColor, _endColor;
+    uint8_t _startOpacity = 255, _endOpacity = 255;
+    Vec2 _vector{0, -1};
+    bool _compressedInterpolation = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// GLProgramCache.h — the shader programs by name. Sources are registered up front (the standard
+// ones at construction, effects by whoever adds them); a program is compiled and linked on its
+// first use, which needs a current GL context. Owned by the director.
+#pragma once
+
+#include "engine/base/Ref.h"
+#include "engine/renderer/GLProgram.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class GLProgramCache {
+public:
+    // Textured, coloured vertices: sprites, nine-slices, labels (the blend says premultiplied or not).
+    static constexpr const char* kPositionTextureColor = "PositionTextureColor";
+    // Coloured vertices without a texture: colour and gradient layers.
+    static constexpr const char* kPositionColor = "PositionColor";
+
+    GLProgramCache();
+
+    // Null (logged) for an unknown name or sources that do not build.
+    GLProgram* getProgram(const std::string& name);
+    // Registers (or replaces, dropping the built program) the sources of `name`.
+    void addProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
+    bool hasProgram(const std::string& name) const { return _sources.count(name) != 0; }
+    // Forgets the built programs (their GL context is gone); they rebuild on next use.
+    void releasePrograms();
+
+private:
+    struct Sources {
+        std::string vertex, fragment;
+    };
+    std::unordered_map<std::string, Sources> _sources;
+    std::unordered_map<std::string, RefPtr<GLProgram>> _programs;
+};
+
+}  // namespace engine

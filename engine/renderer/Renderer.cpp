@@ -1,0 +1,222 @@
+// Renderer.cpp — queues, sorting, batching and the GL draw calls.
+#include "engine/renderer/Renderer.h"
+
+#include "engine/base/GLView.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/TrianglesCommand.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+// 16-bit indices: one draw call holds at most this many vertices.
+constexpr std::size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max();
+
+bool byGlobalZ(const RenderCommand* a, const RenderCommand* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); }
+
+}  // namespace
+
+Renderer::Renderer() : _queues(1), _queueStack{0}, _projections(1) {}
+
+Renderer::~Renderer() {
+    // GL names die with their context; deleting them needs it current, which holds when the
+    // renderer goes before the view.
+    if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
+    if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
+}
+
+void Renderer::addCommand(RenderCommand* command) { _queues[static_cast<std::size_t>(_queueStack.back())].push_back(command); }
+
+void Renderer::pushGroup(GroupCommand* group) {
+    if (static_cast<std::size_t>(_queuesInUse) == _queues.size()) _queues.emplace_back();
+    group->_queueId = _queuesInUse++;
+    _queueStack.push_back(group->_queueId);
+}
+
+void Renderer::popGroup() {
+    if (_queueStack.size() == 1) {
+        log("Renderer", "popGroup without a matching pushGroup ignored");
+        return;
+    }
+    _queueStack.pop_back();
+}
+
+void Renderer::clear() {
+    for (int i = 0; i < _queuesInUse; ++i) _queues[static_cast<std::size_t>(i)].clear();
+    _queuesInUse = 1;
+    _queueStack.resize(1);
+}
+
+void Renderer::render() {
+    if (_queueStack.size() != 1) log("Renderer", "render with %zu groups still pushed", _queueStack.size() - 1);
+    _stats = {};
+    ensureBuffers();
+    processQueue(0);
+    flush();
+    _lastStats = _stats;
+    clear();
+}
+
+void Renderer::ensureBuffers() {
+    if (_vertexBuffer) return;
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+}
+
+void Renderer::processQueue(int queueId) {
+    std::vector<RenderCommand*>& queue = _queues[static_cast<std::size_t>(queueId)];
+    // Almost every frame is already in order; sorting only then keeps the frame allocation-free.
+    if (!std::is_sorted(queue.begin(), queue.end(), byGlobalZ)) std::stable_sort(queue.begin(), queue.end(), byGlobalZ);
+    for (RenderCommand* command : queue) {
+        switch (command->getType()) {
+        case RenderCommand::Type::TRIANGLES:
+            appendTriangles(static_cast<const TrianglesCommand&>(*command));
+            break;
+        case RenderCommand::Type::CUSTOM:
+            flush();
+            static_cast<const CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::GROUP:
+            flush();
+            processQueue(static_cast<const GroupCommand*>(command)->getRenderQueueId());
+            break;
+        }
+    }
+}
+
+void Renderer::appendTriangles(const TrianglesCommand& command) {
+    const TrianglesCommand::Triangles& triangles = command.getTriangles();
+    if (!command.getProgram() || triangles.indexCount == 0) return;
+    if (triangles.vertexCount > kMaxBatchVertices) {
+        log("Renderer", "a command of %u vertices exceeds one draw call; skipped", triangles.vertexCount);
+        return;
+    }
+    Batch material{command.getTextureName(), command.getProgram(), command.getBlendFunc()};
+    bool sameMaterial = material.texture == _batch.texture && material.program == _batch.program &&
+                        material.blend == _batch.blend;
+    if (_indexCount > 0 && (!sameMaterial || _vertexCount + triangles.vertexCount > kMaxBatchVertices)) flush();
+    _batch = material;
+
+    if (_vertices.size() < _vertexCount + triangles.vertexCount) _vertices.resize(_vertexCount + triangles.vertexCount);
+    if (_indices.size() < _indexCount + triangles.indexCount) _indices.resize(_indexCount + triangles.indexCount);
+    std::copy_n(triangles.vertices, triangles.vertexCount, _vertices.begin() + static_cast<std::ptrdiff_t>(_vertexCount));
+    auto offset = static_cast<uint16_t>(_vertexCount);
+    uint16_t* out = _indices.data() + _indexCount;
+    for (unsigned i = 0; i < triangles.indexCount; ++i) out[i] = static_cast<uint16_t>(triangles.indices[i] + offset);
+    _vertexCount += triangles.vertexCount;
+    _indexCount += triangles.indexCount;
+    _batchQuads += command.getQuadCount();
+}
+
+void Renderer::flush() {
+    if (_indexCount == 0) return;
+    ensureBuffers();
+    _batch.program->use();
+    _batch.program->setProjection(getProjection());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _batch.texture);
+    if (_batch.blend == BlendFunc::DISABLE) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFunc(_batch.blend.src, _batch.blend.dst);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V2F_C4B_T2F) * _vertexCount), _vertices.data(),
+                 GL_STREAM_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
+    glEnableVertexAttribArray(GLProgram::kAttributePosition);
+    glEnableVertexAttribArray(GLProgram::kAttributeColor);
+    glEnableVertexAttribArray(GLProgram::kAttributeTexCoord);
+    glVertexAttribPointer(GLProgram::kAttributePosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, vertices)));
+    glVertexAttribPointer(GLProgram::kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, colors)));
+    glVertexAttribPointer(GLProgram::kAttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, texCoords)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * _indexCount), _indices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indexCount), GL_UNSIGNED_SHORT, nullptr);
+    // Leave no buffer bound: code drawing from client memory must not read through ours.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+
+    ++_stats.drawCalls;
+    _stats.triangles += static_cast<unsigned>(_indexCount / 3);
+    _stats.vertices += static_cast<unsigned>(_vertexCount);
+    _stats.quads += _batchQuads;
+    _vertexCount = _indexCount = 0;
+    _batchQuads = 0;
+}
+
+void Renderer::pushScissor(const Rect& rect) {
+    flush();
+    if (_scissors.empty()) {
+        _scissorWasEnabled = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_SCISSOR_BOX, _scissorBoxBefore);
+    }
+    Rect clip = _scissors.empty() ? rect : rect.intersection(_scissors.back());
+    _scissors.push_back(clip);
+    if (_view) _view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void Renderer::popScissor() {
+    if (_scissors.empty()) {
+        log("Renderer", "popScissor without a matching pushScissor ignored");
+        return;
+    }
+    flush();
+    _scissors.pop_back();
+    if (!_scissors.empty()) {
+        const Rect& outer = _scissors.back();
+        if (_view) _view->setScissorInPoints(outer.origin.x, outer.origin.y, outer.size.width, outer.size.height);
+        return;
+    }
+    glScissor(_scissorBoxBefore[0], _scissorBoxBefore[1], _scissorBoxBefore[2], _scissorBoxBefore[3]);
+    if (!_scissorWasEnabled) glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::pushProjection(const Mat4& projection) {
+    flush();
+    _projections.push_back(projection);
+}
+
+void Renderer::popProjection() {
+    if (_projections.size() == 1) {
+        log("Renderer", "popProjection without a matching pushProjection ignored");
+        return;
+    }
+    flush();
+    _projections.pop_back();
+}
+
+void Renderer::pushViewport(int x, int y, int width, int height) {
+    flush();
+    Viewport previous{};
+    glGetIntegerv(GL_VIEWPORT, previous.box);
+    _viewports.push_back(previous);
+    glViewport(x, y, width, height);
+}
+
+void Renderer::popViewport() {
+    if (_viewports.empty()) {
+        log("Renderer", "popViewport without a matching pushViewport ignored");
+        return;
+    }
+    flush();
+    const Viewport& previous = _viewports.back();
+    glViewport(previous.box[0], previous.box[1], previous.box[2], previous.box[3]);
+    _viewports.pop_back();
+}
+
+}  // namespace engine

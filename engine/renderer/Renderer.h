@@ -1,0 +1,106 @@
+// Renderer.h — collects the render commands of a visit and draws them: sorted by global z-order,
+// consecutive triangles of one texture, program and blend function merged into one draw call.
+// Also keeps the scissor, projection and viewport stacks that clipping nodes and render targets
+// push while the frame renders. Owned by the director; main thread only.
+#pragma once
+
+#include "engine/math/Geometry.h"
+#include "engine/math/Mat4.h"
+#include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/Vertex.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class GLProgram;
+class GLView;
+class GroupCommand;
+class RenderCommand;
+class TrianglesCommand;
+
+class Renderer {
+public:
+    struct FrameStats {
+        unsigned drawCalls = 0;
+        unsigned triangles = 0;
+        unsigned quads = 0;  // of the triangles, those submitted as quads
+        unsigned vertices = 0;
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Not retained; the director sets it with its view. Scissor rectangles go through it.
+    void setGLView(GLView* view) { _view = view; }
+
+    // --- Queuing, during a visit. The command must stay alive until render(). ---
+    void addCommand(RenderCommand* command);
+    // Commands queued until popGroup() go into the group's own queue.
+    void pushGroup(GroupCommand* group);
+    void popGroup();
+
+    // Draws everything queued, then empties the queues. Stats of this frame replace the last.
+    void render();
+    // Empties the queues without drawing (the frame is abandoned).
+    void clear();
+    // Draws what is batched so far. Custom commands get this for free; direct GL users call it.
+    void flush();
+    const FrameStats& getFrameStats() const { return _lastStats; }
+
+    // --- State stacks, used while rendering (from custom commands) or around direct drawing. ---
+    // Clips to `rect` in design points, within the current clip; pop restores the outer clip.
+    void pushScissor(const Rect& rect);
+    void popScissor();
+    bool isScissorActive() const { return !_scissors.empty(); }
+    // The projection that batched draws use; the base is set by the director (ortho in points).
+    void setBaseProjection(const Mat4& projection) { _projections.front() = projection; }
+    void pushProjection(const Mat4& projection);
+    void popProjection();
+    const Mat4& getProjection() const { return _projections.back(); }
+    // Viewport in frame-buffer pixels (render targets set their own size).
+    void pushViewport(int x, int y, int width, int height);
+    void popViewport();
+
+private:
+    struct Batch {
+        GLuint texture = 0;
+        GLProgram* program = nullptr;
+        BlendFunc blend;
+    };
+    struct Viewport {
+        GLint box[4];  // x, y, width, height as GL reports them
+    };
+
+    void ensureBuffers();
+    void processQueue(int queueId);
+    void appendTriangles(const TrianglesCommand& command);
+
+    GLView* _view = nullptr;
+    std::vector<std::vector<RenderCommand*>> _queues;  // 0 is the frame's; the rest belong to groups
+    std::vector<int> _queueStack;
+    int _queuesInUse = 1;
+
+    // The batch: contiguous arrays kept across frames so that a steady frame allocates nothing.
+    std::vector<V2F_C4B_T2F> _vertices;
+    std::vector<uint16_t> _indices;
+    std::size_t _vertexCount = 0, _indexCount = 0;
+    unsigned _batchQuads = 0;
+    Batch _batch;
+    GLuint _vertexBuffer = 0, _indexBuffer = 0;
+
+    std::vector<Rect> _scissors;
+    bool _scissorWasEnabled = false;
+    GLint _scissorBoxBefore[4] = {};
+    std::vector<Mat4> _projections;
+    std::vector<Viewport> _viewports;
+
+    FrameStats _stats, _lastStats;
+};
+
+}  // namespace engine

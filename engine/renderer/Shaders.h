@@ -1,0 +1,15 @@
+// Shaders.h — GLSL ES 1.00 sources of the standard programs. Effects that only change the
+// fragment stage reuse the vertex shader of the textured one.
+#pragma once
+
+namespace engine::shaders {
+
+// Attributes a_position, a_color, a_texCoord; uniform u_MVPMatrix; varyings v_color, v_texCoord.
+extern const char* const kPositionTextureColorVertex;
+// Samples u_texture and multiplies by the vertex colour.
+extern const char* const kPositionTextureColorFragment;
+// Attributes a_position, a_color; varying v_color.
+extern const char* const kPositionColorVertex;
+extern const char* const kPositionColorFragment;
+
+}  // namespace engine::shaders

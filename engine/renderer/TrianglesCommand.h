@@ -1,0 +1,64 @@
+// TrianglesCommand.h — indexed triangles already in world space, with the texture, program and
+// blend function that decide batching. The vertex and index arrays are the node's own and are
+// read when the frame renders.
+#pragma once
+
+#include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/Vertex.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class GLProgram;
+
+class TrianglesCommand : public RenderCommand {
+public:
+    struct Triangles {
+        const V2F_C4B_T2F* vertices = nullptr;
+        const uint16_t* indices = nullptr;  // into `vertices`
+        unsigned vertexCount = 0;
+        unsigned indexCount = 0;
+    };
+
+    TrianglesCommand() : RenderCommand(Type::TRIANGLES) {}
+
+    // `textureName` 0 draws untextured (with a program that samples nothing).
+    void init(float globalZOrder, GLuint textureName, GLProgram* program, const BlendFunc& blend,
+              const Triangles& triangles);
+
+    GLuint getTextureName() const { return _textureName; }
+    GLProgram* getProgram() const { return _program; }
+    const BlendFunc& getBlendFunc() const { return _blend; }
+    const Triangles& getTriangles() const { return _triangles; }
+    // Quads this command draws, for the frame counters (0 for free triangles).
+    unsigned getQuadCount() const { return _quadCount; }
+
+    // Same texture, program and blend: the two can go into one draw call.
+    bool sharesMaterialWith(const TrianglesCommand& other) const {
+        return _textureName == other._textureName && _program == other._program && _blend == other._blend;
+    }
+
+protected:
+    GLuint _textureName = 0;
+    GLProgram* _program = nullptr;  // not retained: programs live in the cache
+    BlendFunc _blend;
+    Triangles _triangles;
+    unsigned _quadCount = 0;
+};
+
+// Quads drawn as two triangles each; keeps its own index pattern, grown only when needed.
+class QuadCommand : public TrianglesCommand {
+public:
+    void init(float globalZOrder, GLuint textureName, GLProgram* program, const BlendFunc& blend,
+              const V2F_C4B_T2F_Quad* quads, unsigned quadCount);
+
+private:
+    std::vector<uint16_t> _indices;
+};
+
+}  // namespace engine
