@@ -57,13 +57,16 @@ public:
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
 private:
+    // Held by dispatches and bulk removals; removed listeners are released when the last one ends.
+    struct BusyScope;
+
     bool addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     void purgeRemovedListeners();
-    void forEachListenerOfTarget(Node* target, bool recursive, const std::function<void(EventListener*)>& action);
+    void collectListenersOfTarget(Node* target, bool recursive, std::vector<EventListener*>& out) const;
 
-    // The listeners that take part in this dispatch, in delivery order.
-    std::vector<EventListener*> orderedListeners(EventListener::Type type, const std::string* customName) const;
+    // The active listeners that `accepts`, in delivery order.
+    std::vector<EventListener*> orderedListeners(const std::function<bool(const EventListener*)>& accepts) const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchKeyboardEvent(EventKeyboard* event);
     void dispatchCustomEventToListeners(EventCustom* event);
@@ -71,7 +74,7 @@ private:
     std::vector<EventListener*> _listeners;  // retained, in order of adding; removed ones until purged
     std::unordered_map<const Node*, std::vector<EventListener*>> _listenersByNode;  // registered only
     unsigned _nextOrderOfAddition = 0;
-    int _dispatchDepth = 0;
+    int _busyDepth = 0;
     bool _hasRemovedListeners = false;
     bool _enabled = true;
 };
