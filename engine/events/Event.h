@@ -61,7 +61,8 @@ public:
     // The numbers are the device's key codes.
     enum class KeyCode : int { NONE = 0, BACK = 6, MENU = 18 };
 
-    EventKeyboard(KeyCode keyCode, bool pressed) : Event(Type::KEYBOARD), _keyCode(keyCode), _pressed(pressed) {}
+    EventKeyboard(KeyCode keyCode, bool pressed)
+        : Event(Type::KEYBOARD), _keyCode(keyCode), _pressed(pressed) {}
 
     KeyCode getKeyCode() const { return _keyCode; }
     // False for a release.

@@ -44,7 +44,8 @@ Node* rootOf(Node* node) {
 struct EventDispatcher::BusyScope {
     explicit BusyScope(EventDispatcher& owner) : dispatcher(owner) { ++dispatcher._busyDepth; }
     ~BusyScope() {
-        if (--dispatcher._busyDepth == 0 && dispatcher._hasRemovedListeners) dispatcher.purgeRemovedListeners();
+        if (--dispatcher._busyDepth == 0 && dispatcher._hasRemovedListeners)
+            dispatcher.purgeRemovedListeners();
     }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -85,8 +86,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
     addListener(listener, nullptr, fixedPriority);
 }
 
-EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
-                                                             const std::function<void(EventCustom*)>& callback) {
+EventListenerCustom* EventDispatcher::addCustomEventListener(
+    const std::string& eventName, const std::function<void(EventCustom*)>& callback) {
     if (!callback) {
         log(kLogTag, "custom event listener for \"%s\" has no callback; not added", eventName.c_str());
         return nullptr;
@@ -96,22 +97,22 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
     return listener;
 }
 
-bool EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
+void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
     if (!listener) {
         log(kLogTag, "cannot add a null listener");
-        return false;
+        return;
     }
     if (!listener->checkAvailable()) {
         log(kLogTag, "listener has no callback to call; not added");
-        return false;
+        return;
     }
     if (listener->_registered) {
         log(kLogTag, "listener is already registered; not added again");
-        return false;
+        return;
     }
     if (listener->_owner && listener->_owner != this) {
         log(kLogTag, "listener still belongs to another dispatcher; not added");
-        return false;
+        return;
     }
     listener->_registered = true;
     listener->_node = node;
@@ -125,7 +126,6 @@ bool EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
         _listeners.push_back(listener);
     }
     if (node) _listenersByNode[node].push_back(listener);
-    return true;
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
@@ -258,8 +258,9 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(
                       return byAddition(a, b);
                   });
     }
-    auto firstPositive = std::find_if(fixed.begin(), fixed.end(),
-                                      [](const EventListener* listener) { return listener->_fixedPriority > 0; });
+    auto firstPositive = std::find_if(fixed.begin(), fixed.end(), [](const EventListener* listener) {
+        return listener->_fixedPriority > 0;
+    });
     std::vector<EventListener*> ordered(fixed.begin(), firstPositive);
     ordered.insert(ordered.end(), sceneGraph.begin(), sceneGraph.end());
     ordered.insert(ordered.end(), firstPositive, fixed.end());
@@ -267,6 +268,10 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(
 }
 
 // --- Delivery. ---
+
+bool EventDispatcher::takesPart(const EventListener* listener, unsigned joinedBefore) {
+    return isActive(listener) && listener->_orderOfAddition < joinedBefore;
+}
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
     EventCustom event(eventName, userData);
@@ -278,17 +283,24 @@ void EventDispatcher::dispatchEvent(Event* event) {
         log(kLogTag, "cannot dispatch a null event");
         return;
     }
-    if (!_enabled) return;
+    if (!_enabled && event->getType() != Event::Type::CUSTOM) return;
     BusyScope busy(*this);
     switch (event->getType()) {
-        case Event::Type::TOUCH: dispatchTouchEvent(static_cast<EventTouch*>(event)); break;
-        case Event::Type::KEYBOARD: dispatchKeyboardEvent(static_cast<EventKeyboard*>(event)); break;
-        case Event::Type::CUSTOM: dispatchCustomEventToListeners(static_cast<EventCustom*>(event)); break;
+        case Event::Type::TOUCH:
+            dispatchTouchEvent(static_cast<EventTouch*>(event));
+            break;
+        case Event::Type::KEYBOARD:
+            dispatchKeyboardEvent(static_cast<EventKeyboard*>(event));
+            break;
+        case Event::Type::CUSTOM:
+            dispatchCustomEventToListeners(static_cast<EventCustom*>(event));
+            break;
     }
     event->_currentTarget = nullptr;
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    const unsigned joinedBefore = _nextOrderOfAddition;
     const std::vector<EventListener*> listeners = orderedListeners([](const EventListener* listener) {
         return listener->_type == EventListener::Type::TOUCH_ONE_BY_ONE ||
                listener->_type == EventListener::Type::TOUCH_ALL_AT_ONCE;
@@ -307,7 +319,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         }
         bool swallowed = false;
         for (EventListener* base : listeners) {
-            if (base->_type != EventListener::Type::TOUCH_ONE_BY_ONE || !isActive(base)) continue;
+            if (base->_type != EventListener::Type::TOUCH_ONE_BY_ONE || !takesPart(base, joinedBefore))
+                continue;
             auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
             event->_currentTarget = listener->_node;
             if (code == EventTouch::EventCode::BEGAN) {
@@ -318,12 +331,13 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                     swallowed = listener->_swallowTouches;
                 }
             } else {
-                auto claim = std::find(listener->_claimedTouchIds.begin(), listener->_claimedTouchIds.end(), id);
+                auto claim =
+                    std::find(listener->_claimedTouchIds.begin(), listener->_claimedTouchIds.end(), id);
                 if (claim == listener->_claimedTouchIds.end()) continue;
                 if (code != EventTouch::EventCode::MOVED) listener->_claimedTouchIds.erase(claim);
                 const auto callback = code == EventTouch::EventCode::MOVED   ? listener->onTouchMoved
-                                       : code == EventTouch::EventCode::ENDED ? listener->onTouchEnded
-                                                                              : listener->onTouchCancelled;
+                                      : code == EventTouch::EventCode::ENDED ? listener->onTouchEnded
+                                                                             : listener->onTouchCancelled;
                 if (callback) callback(touch, event);
                 swallowed = listener->_swallowTouches;
             }
@@ -335,12 +349,12 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     if (unswallowed.empty()) return;
 
     for (EventListener* base : listeners) {
-        if (base->_type != EventListener::Type::TOUCH_ALL_AT_ONCE || !isActive(base)) continue;
+        if (base->_type != EventListener::Type::TOUCH_ALL_AT_ONCE || !takesPart(base, joinedBefore)) continue;
         auto* listener = static_cast<EventListenerTouchAllAtOnce*>(base);
         const auto callback = code == EventTouch::EventCode::BEGAN   ? listener->onTouchesBegan
-                               : code == EventTouch::EventCode::MOVED ? listener->onTouchesMoved
-                               : code == EventTouch::EventCode::ENDED ? listener->onTouchesEnded
-                                                                      : listener->onTouchesCancelled;
+                              : code == EventTouch::EventCode::MOVED ? listener->onTouchesMoved
+                              : code == EventTouch::EventCode::ENDED ? listener->onTouchesEnded
+                                                                     : listener->onTouchesCancelled;
         if (!callback) continue;
         event->_currentTarget = listener->_node;
         callback(unswallowed, event);
@@ -349,10 +363,11 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 }
 
 void EventDispatcher::dispatchKeyboardEvent(EventKeyboard* event) {
+    const unsigned joinedBefore = _nextOrderOfAddition;
     const std::vector<EventListener*> listeners = orderedListeners(
         [](const EventListener* listener) { return listener->_type == EventListener::Type::KEYBOARD; });
     for (EventListener* base : listeners) {
-        if (!isActive(base)) continue;
+        if (!takesPart(base, joinedBefore)) continue;
         auto* listener = static_cast<EventListenerKeyboard*>(base);
         const auto callback = event->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
         if (!callback) continue;
@@ -363,12 +378,13 @@ void EventDispatcher::dispatchKeyboardEvent(EventKeyboard* event) {
 }
 
 void EventDispatcher::dispatchCustomEventToListeners(EventCustom* event) {
+    const unsigned joinedBefore = _nextOrderOfAddition;
     const std::vector<EventListener*> listeners = orderedListeners([event](const EventListener* listener) {
         return listener->_type == EventListener::Type::CUSTOM &&
                static_cast<const EventListenerCustom*>(listener)->_eventName == event->getEventName();
     });
     for (EventListener* base : listeners) {
-        if (!isActive(base)) continue;
+        if (!takesPart(base, joinedBefore)) continue;
         event->_currentTarget = base->_node;
         const auto callback = static_cast<EventListenerCustom*>(base)->_onCustomEvent;
         callback(event);

@@ -48,7 +48,8 @@ public:
     // For fixed-priority listeners only; 0 is refused.
     void setPriority(EventListener* listener, int fixedPriority);
 
-    // A disabled dispatcher drops every event (used while scenes change).
+    // A disabled dispatcher drops touches and keys (scene transitions disable it). Custom events
+    // still arrive: their senders, such as the preloader, count on every notification.
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
 
@@ -60,13 +61,17 @@ private:
     // Held by dispatches and bulk removals; removed listeners are released when the last one ends.
     struct BusyScope;
 
-    bool addListener(EventListener* listener, Node* node, int fixedPriority);
+    void addListener(EventListener* listener, Node* node, int fixedPriority);
     void unregister(EventListener* listener);
     void purgeRemovedListeners();
     void collectListenersOfTarget(Node* target, bool recursive, std::vector<EventListener*>& out) const;
 
+    // Whether a listener in a dispatch's order is still to be called: one added (or removed and
+    // added again) since the dispatch began waits for the next.
+    static bool takesPart(const EventListener* listener, unsigned joinedBefore);
     // The active listeners that `accepts`, in delivery order.
-    std::vector<EventListener*> orderedListeners(const std::function<bool(const EventListener*)>& accepts) const;
+    std::vector<EventListener*> orderedListeners(
+        const std::function<bool(const EventListener*)>& accepts) const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchKeyboardEvent(EventKeyboard* event);
     void dispatchCustomEventToListeners(EventCustom* event);
