@@ -160,6 +160,24 @@ TEST_F(TouchDispatch, ABeganUnderAStaleIdIsOfferedAfresh) {
     EXPECT_EQ(calls, (Calls{"top began", "top began", "bottom began 0", "bottom moved 0"}));
 }
 
+TEST_F(TouchDispatch, AListenerThatRemovesItselfSeesNoFurtherTouchOfTheEvent) {
+    // The top listener takes finger 0 and leaves at once: finger 0 is swallowed all the same but
+    // nobody claims it, so its move goes to the all-at-once listener; finger 1 skips the leaver.
+    auto* leaving = oneByOne("leaving", {0}, true);
+    leaving->onTouchBegan = [this, leaving](Touch* touch, Event*) {
+        calls.push_back("leaving began " + std::to_string(touch->getID()));
+        dispatcher->removeEventListener(leaving);
+        return true;
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(oneByOne("bottom", {0, 1}, true), addNode());
+    dispatcher->addEventListenerWithSceneGraphPriority(leaving, addNode());
+    dispatcher->addEventListenerWithSceneGraphPriority(allAtOnce("all"), addNode(nullptr, -1));
+
+    send(Code::BEGAN, {0, 1});
+    send(Code::MOVED, {0, 1});
+    EXPECT_EQ(calls, (Calls{"leaving began 0", "bottom began 1", "bottom moved 1", "all moved 0"}));
+}
+
 TEST_F(TouchDispatch, CurrentTargetIsTheListenersNode) {
     Node* node = addNode();
     Node* seen = nullptr;
