@@ -1,0 +1,30 @@
+// Generators.h — each part of the pack adds its jobs here; main() runs them all on the pool,
+// then writes the contact sheet and the manifest from what was written.
+#pragma once
+
+#include "tools/assetgen/Jobs.h"
+#include "tools/assetgen/Pack.h"
+
+#include <vector>
+
+namespace assetgen {
+
+void addItemJobs(Pack& pack, std::vector<Job>& jobs);
+void addPrincessJobs(Pack& pack, std::vector<Job>& jobs);
+void addUiJobs(Pack& pack, std::vector<Job>& jobs);
+void addModelSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
+void addSceneSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
+void addLayoutJobs(Pack& pack, std::vector<Job>& jobs);
+void addParticleJobs(Pack& pack, std::vector<Job>& jobs);
+void addSoundJobs(Pack& pack, std::vector<Job>& jobs);
+
+void writeContactSheet(Pack& pack);
+void writeManifest(Pack& pack);
+// Removes the files a previous run listed in DIR/manifest.txt, so renamed assets do not linger.
+void removePreviousPack(const std::filesystem::path& dir);
+
+// `--verify`: every required path present, every JSON, atlas and property list readable,
+// every file a layout, skeleton atlas or particle file names present. Returns the problem count.
+int verifyPack(const std::filesystem::path& dir);
+
+}  // namespace assetgen

@@ -1,0 +1,38 @@
+// main.cpp — `assetgen OUTDIR` generates the asset pack; `assetgen --verify DIR` checks one.
+#include "tools/assetgen/Generators.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+int main(int argc, char** argv) {
+    using namespace assetgen;
+    if (argc == 3 && std::strcmp(argv[1], "--verify") == 0) {
+        int problems = verifyPack(argv[2]);
+        std::printf("assetgen: %d problem%s in %s\n", problems, problems == 1 ? "" : "s", argv[2]);
+        return problems == 0 ? 0 : 1;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --verify DIR\n");
+        return 2;
+    }
+    auto start = std::chrono::steady_clock::now();
+    removePreviousPack(argv[1]);
+    Pack pack(argv[1]);
+    std::vector<Job> jobs;
+    addItemJobs(pack, jobs);
+    addPrincessJobs(pack, jobs);
+    addUiJobs(pack, jobs);
+    addModelSkeletonJobs(pack, jobs);
+    addSceneSkeletonJobs(pack, jobs);
+    addLayoutJobs(pack, jobs);
+    addParticleJobs(pack, jobs);
+    addSoundJobs(pack, jobs);
+    runJobs(std::move(jobs), std::max(2u, std::thread::hardware_concurrency()));
+    writeContactSheet(pack);
+    writeManifest(pack);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("assetgen: %zu files in %.1f s\n", pack.written().size(), seconds);
+    return pack.failed() ? 1 : 0;
+}
