@@ -1,0 +1,18 @@
+// DialogAnswers.cpp — the queue of scripted dialog answers.
+#include "host/desktop/DialogAnswers.h"
+
+namespace host {
+
+DialogAnswers& DialogAnswers::getInstance() {
+    static DialogAnswers instance;
+    return instance;
+}
+
+std::optional<std::string> DialogAnswers::take() {
+    if (_answers.empty()) return std::nullopt;
+    std::string answer = std::move(_answers.front());
+    _answers.pop_front();
+    return answer;
+}
+
+}  // namespace host

@@ -1,0 +1,128 @@
+// HostOptions.cpp — command-line parsing with sizes and counts checked before anything starts.
+#include "host/desktop/HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef VELORINE_DEFAULT_ASSETS
+#define VELORINE_DEFAULT_ASSETS "assets"
+#endif
+
+namespace host {
+namespace {
+
+constexpr int kWindowWidth = 540, kWindowHeight = 960;
+constexpr int kHeadlessWidth = 768, kHeadlessHeight = 1363;
+constexpr long kMaxPixels = 16384;
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool parseLong(const char* text, long low, long high, long& value) {
+    errno = 0;
+    char* end = nullptr;
+    long parsed = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || parsed < low || parsed > high) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!parseLong(text.substr(0, x).c_str(), 1, kMaxPixels, w) ||
+        !parseLong(text.substr(x + 1).c_str(), 1, kMaxPixels, h))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+}  // namespace
+
+const char* hostUsage() {
+    return "usage: velorine [options]\n"
+           "  --assets DIR          the asset pack (default: the one the build generated)\n"
+           "  --writable DIR        stored settings, photos, outbox, album (default: "
+           "~/.local/share/velorine)\n"
+           "  --headless            no window: EGL pbuffer, virtual clock, as fast as it goes\n"
+           "  --size WxH            framebuffer pixels (default 540x960 in a window, 768x1363 headless)\n"
+           "  --frames N            quit after N frames\n"
+           "  --script FILE         drive input from a script; quit at its end\n"
+           "  --screenshot-dir DIR  where screenshots, dumps and the final frame (final.png) go\n"
+           "  --view FILE           preview one asset instead of running the game\n"
+           "  --anim NAME           the animation to play in a previewed asset\n"
+           "  --log FILE            also write the log lines to FILE\n";
+}
+
+std::string defaultWritableFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && *dataHome == '/') return withSlash(dataHome) + "velorine/";
+    const char* home = std::getenv("HOME");
+    return withSlash(home && *home ? home : "/tmp") + ".local/share/velorine/";
+}
+
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
+    HostOptions options;
+    options.assets = VELORINE_DEFAULT_ASSETS;
+    std::string size;
+    error.clear();
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return std::nullopt;
+        if (arg == "--headless") {
+            options.headless = true;
+            continue;
+        }
+        std::string* target = nullptr;
+        std::string frames;
+        if (arg == "--assets")
+            target = &options.assets;
+        else if (arg == "--writable")
+            target = &options.writable;
+        else if (arg == "--size")
+            target = &size;
+        else if (arg == "--frames")
+            target = &frames;
+        else if (arg == "--script")
+            target = &options.script;
+        else if (arg == "--screenshot-dir")
+            target = &options.screenshotDir;
+        else if (arg == "--view")
+            target = &options.view;
+        else if (arg == "--anim")
+            target = &options.viewAnimation;
+        else if (arg == "--log")
+            target = &options.logFile;
+        else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        *target = argv[++i];
+        if (target == &frames && !parseLong(frames.c_str(), 1, 1L << 40, options.frames)) {
+            error = "--frames wants a positive count, not " + frames;
+            return std::nullopt;
+        }
+    }
+    if (size.empty()) {
+        options.width = options.headless ? kHeadlessWidth : kWindowWidth;
+        options.height = options.headless ? kHeadlessHeight : kWindowHeight;
+    } else if (!parseSize(size, options.width, options.height)) {
+        error = "--size wants WxH in pixels (for example 540x960), not " + size;
+        return std::nullopt;
+    }
+    options.assets = withSlash(options.assets);
+    options.writable = withSlash(options.writable.empty() ? defaultWritableFolder() : options.writable);
+    options.screenshotDir = withSlash(options.screenshotDir);
+    return options;
+}
+
+}  // namespace host

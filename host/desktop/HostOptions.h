@@ -1,0 +1,31 @@
+// HostOptions.h — the desktop host's command line: what to run, where its files are, and how.
+// main() parses it once; the drivers read it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct HostOptions {
+    std::string assets;    // the asset pack
+    std::string writable;  // stored settings, photos, outbox, album; ends with '/'
+    bool headless = false;
+    int width = 0, height = 0;  // framebuffer pixels
+    long frames = 0;            // quit after this many frames; 0: no limit
+    std::string script;
+    std::string screenshotDir;  // ends with '/' when set
+    std::string view;           // preview this asset instead of running the game
+    std::string viewAnimation;  // --anim, for kinds of assets that have animations
+    std::string logFile;
+};
+
+// Parses argv; on a bad or missing argument returns nothing and sets `error`. `--help` gives
+// nothing with an empty error.
+std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error);
+const char* hostUsage();
+
+// The default writable folder: $XDG_DATA_HOME/velorine, else ~/.local/share/velorine.
+std::string defaultWritableFolder();
+
+}  // namespace host

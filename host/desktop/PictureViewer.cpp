@@ -1,0 +1,34 @@
+// PictureViewer.cpp — a scene of a grey layer over the whole design and the picture in the middle
+// of what is visible.
+#include "host/desktop/PictureViewer.h"
+
+#include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/Log.h"
+
+namespace host {
+
+engine::Scene* makePictureScene(const std::string& fullPath, const std::string& animation) {
+    if (!animation.empty())
+        engine::log("host", "a picture has no animations; --anim %s ignored", animation.c_str());
+    engine::Sprite* picture = engine::Sprite::create(fullPath);
+    if (!picture) return nullptr;  // the sprite logged why
+
+    engine::Director* director = engine::Director::getInstance();
+    engine::Size design = director->getWinSize();
+    engine::Vec2 origin = director->getVisibleOrigin();
+    engine::Size visible = director->getVisibleSize();
+
+    engine::Scene* scene = engine::Scene::create();
+    const unsigned char* grey = kViewerBackground;
+    scene->addChild(engine::LayerColor::create(engine::Color4B(grey[0], grey[1], grey[2], grey[3]),
+                                               design.width, design.height));
+    picture->setPosition(origin.x + visible.width / 2, origin.y + visible.height / 2);
+    picture->setName(fullPath);
+    scene->addChild(picture);
+    return scene;
+}
+
+}  // namespace host

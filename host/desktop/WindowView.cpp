@@ -1,0 +1,164 @@
+// WindowView.cpp — SDL2 window, GL ES 2 context and mouse / key translation.
+#include "host/desktop/WindowView.h"
+
+#include "host/desktop/FrameCapture.h"
+
+#include "engine/platform/Log.h"
+
+namespace host {
+namespace {
+
+constexpr intptr_t kFirstFinger = 0, kSecondFinger = 1;
+
+}  // namespace
+
+WindowView* WindowView::create(const std::string& title, int width, int height,
+                               const engine::GLContextAttrs& attrs, FrameCapture* capture) {
+    auto* view = new WindowView();
+    view->_capture = capture;
+    if (!view->init(title, width, height, attrs)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+bool WindowView::init(const std::string& title, int width, int height, const engine::GLContextAttrs& attrs) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        engine::log("host", "cannot start SDL video: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    if (!_window) {
+        engine::log("host", "cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+        engine::log("host", "cannot make an OpenGL ES 2 context: %s", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    int pixelsWide = 0, pixelsHigh = 0;
+    SDL_GL_GetDrawableSize(_window, &pixelsWide, &pixelsHigh);
+    setFrameSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    return true;
+}
+
+WindowView::~WindowView() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void WindowView::swapBuffers() {
+    if (_capture)
+        _capture->frameDrawn(static_cast<int>(getFrameSize().width), static_cast<int>(getFrameSize().height));
+    SDL_GL_SwapWindow(_window);
+}
+
+engine::Vec2 WindowView::toPixels(int x, int y) const {
+    int windowWide = 0, windowHigh = 0;
+    SDL_GetWindowSize(_window, &windowWide, &windowHigh);
+    float scaleX = windowWide > 0 ? getFrameSize().width / static_cast<float>(windowWide) : 1;
+    float scaleY = windowHigh > 0 ? getFrameSize().height / static_cast<float>(windowHigh) : 1;
+    return {static_cast<float>(x) * scaleX, static_cast<float>(y) * scaleY};
+}
+
+void WindowView::sendFingers(TouchHandler handler, bool both) {
+    engine::Vec2 mirrored = _fingerStart * 2 - _finger;
+    const intptr_t ids[2] = {kFirstFinger, kSecondFinger};
+    const float xs[2] = {_finger.x, mirrored.x};
+    const float ys[2] = {_finger.y, mirrored.y};
+    (this->*handler)(both ? 2 : 1, ids, xs, ys);
+}
+
+void WindowView::sendSecondFinger(TouchHandler handler) {
+    // Mirrored around finger 0's start: dragging the mouse pinches and rotates around that point.
+    engine::Vec2 mirrored = _fingerStart * 2 - _finger;
+    const intptr_t id = kSecondFinger;
+    (this->*handler)(1, &id, &mirrored.x, &mirrored.y);
+}
+
+void WindowView::handleMouseButton(const SDL_MouseButtonEvent& event, bool down) {
+    if (event.button == SDL_BUTTON_RIGHT) {
+        _rightHeld = down;
+        if (_leftDown && down != _secondFinger) {
+            sendSecondFinger(down ? &GLView::handleTouchesBegin : &GLView::handleTouchesEnd);
+            _secondFinger = down;
+        }
+        return;
+    }
+    if (event.button != SDL_BUTTON_LEFT) return;
+    if (down && !_leftDown) {
+        _leftDown = true;
+        _fingerStart = _finger = toPixels(event.x, event.y);
+        sendFingers(&GLView::handleTouchesBegin, false);
+        if (_rightHeld) {
+            sendSecondFinger(&GLView::handleTouchesBegin);
+            _secondFinger = true;
+        }
+    } else if (!down && _leftDown) {
+        _finger = toPixels(event.x, event.y);
+        sendFingers(&GLView::handleTouchesEnd, _secondFinger);
+        _leftDown = _secondFinger = false;
+    }
+}
+
+void WindowView::handleMouseMotion(const SDL_MouseMotionEvent& event) {
+    if (!_leftDown) return;
+    _finger = toPixels(event.x, event.y);
+    sendFingers(&GLView::handleTouchesMove, _secondFinger);
+}
+
+bool WindowView::pollEvents() {
+    SDL_Event event;
+    while (_open && SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                _open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which != SDL_TOUCH_MOUSEID)
+                    handleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID) handleMouseMotion(event.motion);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_ESCAPE)
+                    handleKey(engine::EventKeyboard::KeyCode::BACK, event.type == SDL_KEYDOWN);
+                else if (event.key.keysym.sym == SDLK_F1)
+                    handleKey(engine::EventKeyboard::KeyCode::MENU, event.type == SDL_KEYDOWN);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int pixelsWide = 0, pixelsHigh = 0;
+                    SDL_GL_GetDrawableSize(_window, &pixelsWide, &pixelsHigh);
+                    setFrameSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return _open;
+}
+
+}  // namespace host

@@ -1,0 +1,215 @@
+// HostTest.cpp — runs build/bin/velorine headless as a separate process (no shell in between)
+// and checks what it leaves behind: the final frame of a picture preview, scripted dumps and
+// screenshots, and the refusal of bad scripts and options.
+#include "engine/textures/Image.h"
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HostRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velorine-host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::create_directories(folder / "assets");
+        host = fs::read_symlink("/proc/self/exe").parent_path() / "velorine";
+        ASSERT_TRUE(fs::exists(host)) << host;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Exit status of the host with these arguments; its output goes to `output`.
+    int run(std::vector<std::string> args) {
+        args.insert(args.begin(), {host.string(), "--writable", (folder / "data").string()});
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string log = (folder / "output.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        output = readText(folder / "output.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    std::string writeScript(const std::string& text) {
+        std::string path = (folder / "script.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // A picture of one colour with a differently coloured top-left pixel.
+    void writePicture(const std::string& name, int width, int height) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(width * height) * 4);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = 220;
+            pixels[i + 1] = 30;
+            pixels[i + 2] = 40;
+            pixels[i + 3] = 255;
+        }
+        engine::Image image;
+        ASSERT_TRUE(image.initWithRawData(pixels.data(), width, height, false));
+        ASSERT_TRUE(image.saveToFile((folder / "assets" / name).string()));
+    }
+
+    fs::path folder, host;
+    std::string output;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel pixelAt(const engine::Image& image, int x, int y) {
+    const uint8_t* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+bool near(Pixel a, Pixel b) {
+    return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
+
+TEST_F(HostRun, ViewedPictureIsCentredAtDesignScaleOverGrey) {
+    writePicture("dress.png", 100, 60);
+    fs::path shots = folder / "shots";
+    ASSERT_EQ(run({"--headless", "--assets", (folder / "assets").string(), "--view", "dress.png", "--frames",
+                   "2", "--screenshot-dir", shots.string()}),
+              0)
+        << output;
+    engine::Image frame;
+    ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
+    ASSERT_EQ(frame.getWidth(), 768);
+    ASSERT_EQ(frame.getHeight(), 1363);
+    // 768 x 1363 pixels show the design 1:1; the picture spans x 334..433 and y 651..710 from the top.
+    const Pixel dress{220, 30, 40}, grey{128, 128, 128};
+    struct Probe {
+        int x, y;
+        Pixel expected;
+    };
+    for (const Probe& probe : {Probe{384, 681, dress}, Probe{335, 652, dress}, Probe{432, 709, dress},
+                               Probe{332, 681, grey}, Probe{435, 681, grey}, Probe{384, 649, grey},
+                               Probe{384, 713, grey}, Probe{0, 0, grey}, Probe{767, 1362, grey}}) {
+        Pixel got = pixelAt(frame, probe.x, probe.y);
+        EXPECT_TRUE(near(got, probe.expected))
+            << "at " << probe.x << "," << probe.y << ": " << got.r << " " << got.g << " " << got.b;
+    }
+}
+
+TEST_F(HostRun, ViewOfMissingOrUnknownFileFails) {
+    std::ofstream(folder / "assets" / "notes.xyz") << "?";
+    for (const char* file : {"missing.png", "notes.xyz"}) {
+        EXPECT_EQ(
+            run({"--headless", "--assets", (folder / "assets").string(), "--view", file, "--frames", "1"}), 1)
+            << file << "\n"
+            << output;
+        EXPECT_NE(output.find("cannot preview"), std::string::npos) << output;
+    }
+}
+
+TEST_F(HostRun, ScriptTapsDumpsAndScreenshots) {
+    fs::path shots = folder / "shots";
+    std::string script = writeScript(
+        "# every kind of line once\n"
+        "wait 0.1\n"
+        "tap 384 681\n"
+        "press 100 100\nmove 120 110\nrelease 120 110\n"
+        "drag 100 100 300 300 0.2\n"
+        "pinch 384 681 100 300 0.2\n"
+        "key back\nkey menu\n"
+        "answer 1\n"
+        "background\nwait 0.5\nforeground\n"
+        "dump tree\n"
+        "screenshot after-tap.png\n"
+        "quit\n"
+        "dump never\n");
+    ASSERT_EQ(run({"--headless", "--size", "270x480", "--script", script, "--screenshot-dir", shots.string(),
+                   "--log", (folder / "run.log").string()}),
+              0)
+        << output;
+
+    rapidjson::Document tree;
+    tree.Parse(readText(shots / "tree.json").c_str());
+    ASSERT_TRUE(tree.IsObject()) << readText(shots / "tree.json");
+    for (const char* member :
+         {"class", "name", "tag", "position", "worldBounds", "visible", "opacity", "zOrder", "children"})
+        EXPECT_TRUE(tree.HasMember(member)) << member;
+    EXPECT_NE(std::string(tree["class"].GetString()).find("Scene"), std::string::npos)
+        << tree["class"].GetString();
+
+    engine::Image shot, final;
+    ASSERT_TRUE(shot.initWithImageFile((shots / "after-tap.png").string()));
+    EXPECT_EQ(shot.getWidth(), 270);
+    EXPECT_EQ(shot.getHeight(), 480);
+    EXPECT_TRUE(final.initWithImageFile((shots / "final.png").string()));
+    EXPECT_FALSE(fs::exists(shots / "never.json")) << "nothing runs after quit";
+    EXPECT_NE(readText(folder / "run.log").find("host: dump "), std::string::npos);
+}
+
+TEST_F(HostRun, BadScriptLineStopsTheRunBeforeItStarts) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"tap 1", "tap wants 2"}, Case{"tap a b", "'a' is not a number"},
+          Case{"jump 1 2", "unknown command 'jump'"}, Case{"key home", "back or menu"},
+          Case{"screenshot ../escape", "plain file name"}, Case{"dump a/b", "plain file name"},
+          Case{"wait -1", "negative"}, Case{"drag 1 2 3 4", "drag wants 5"},
+          Case{"answer", "answer needs a text"}, Case{"tap 1 nan", "is not a number"}}) {
+        fs::path shots = folder / "shots";
+        std::string script = writeScript(std::string("dump first\nwait 0\n") + c.line + "\nquit\n");
+        EXPECT_EQ(
+            run({"--headless", "--size", "64x64", "--script", script, "--screenshot-dir", shots.string()}), 2)
+            << c.line << "\n"
+            << output;
+        EXPECT_NE(output.find(script + ":3: "), std::string::npos) << c.line << "\n" << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.line << "\n" << output;
+        EXPECT_FALSE(fs::exists(shots / "first.json")) << "the good lines before it did not run";
+    }
+}
+
+TEST_F(HostRun, BadOptionsAreRefused) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"--size", "12"},
+                                          {"--size", "0x10"},
+                                          {"--frames", "0"},
+                                          {"--frames", "-3"},
+                                          {"--bogus"},
+                                          {"--script"}}) {
+        EXPECT_EQ(run(args), 2) << args[0] << "\n" << output;
+        EXPECT_NE(output.find("usage: velorine"), std::string::npos) << output;
+    }
+}
+
+}  // namespace
