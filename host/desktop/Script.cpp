@@ -12,6 +12,8 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
+constexpr double kLongestDuration = 24 * 3600;  // seconds; keeps frame counts sane
+
 struct Grammar {
     const char* word;
     Kind kind;
@@ -93,7 +95,9 @@ std::string parseArguments(const Grammar& grammar, const std::string& rest, Scri
     }
     bool hasDuration =
         grammar.kind == Kind::Wait || grammar.kind == Kind::Drag || grammar.kind == Kind::Pinch;
-    if (hasDuration && command.numbers.back() < 0) return "a duration cannot be negative";
+    if (hasDuration && (command.numbers.back() < 0 || command.numbers.back() > kLongestDuration))
+        return "a duration must be between 0 and " + std::to_string(static_cast<int>(kLongestDuration)) +
+               " seconds";
     if (grammar.kind == Kind::Pinch && (command.numbers[2] < 0 || command.numbers[3] < 0))
         return "pinch distances cannot be negative";
     return "";

@@ -64,18 +64,14 @@ long ScriptRunner::framesFor(double seconds) const {
     return std::lround(seconds / interval);
 }
 
-void ScriptRunner::queueFrames(long frames) {
-    for (long i = 0; i < frames; ++i) _steps.push_back([] {});
-}
-
 void ScriptRunner::queueTouchPath(double x1, double y1, double x2, double y2, double seconds) {
     long moves = std::max(1L, framesFor(seconds));
-    _steps.push_back([=] { sendTouch(&engine::GLView::handleTouchesBegin, x1, y1); });
-    for (long i = 1; i <= moves; ++i) {
-        double t = static_cast<double>(i) / static_cast<double>(moves);
-        _steps.push_back([=] { sendTouches(&engine::GLView::handleTouchesMove, {lerp(x1, y1, x2, y2, t)}); });
-    }
-    _steps.push_back([=] { sendTouch(&engine::GLView::handleTouchesEnd, x2, y2); });
+    queueOnce([=] { sendTouch(&engine::GLView::handleTouchesBegin, x1, y1); });
+    queue(moves, [=](long index) {
+        double t = static_cast<double>(index + 1) / static_cast<double>(moves);
+        sendTouches(&engine::GLView::handleTouchesMove, {lerp(x1, y1, x2, y2, t)});
+    });
+    queueOnce([=] { sendTouch(&engine::GLView::handleTouchesEnd, x2, y2); });
 }
 
 void ScriptRunner::queuePinch(double cx, double cy, double d1, double d2, double seconds) {
@@ -86,7 +82,7 @@ void ScriptRunner::queuePinch(double cx, double cy, double d1, double d2, double
         return std::pair{centre - engine::Vec2{half, 0}, centre + engine::Vec2{half, 0}};
     };
     long moves = std::max(1L, framesFor(seconds));
-    _steps.push_back([=] {
+    queueOnce([=] {
         auto [left, right] = fingers(d1);
         engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
         if (!view) return;
@@ -96,14 +92,12 @@ void ScriptRunner::queuePinch(double cx, double cy, double d1, double d2, double
         view->handleTouchesBegin(1, &ids[0], &first.x, &first.y);
         view->handleTouchesBegin(1, &ids[1], &second.x, &second.y);
     });
-    for (long i = 1; i <= moves; ++i) {
-        double distance = d1 + (d2 - d1) * static_cast<double>(i) / static_cast<double>(moves);
-        _steps.push_back([=] {
-            auto [left, right] = fingers(distance);
-            sendTouches(&engine::GLView::handleTouchesMove, {left, right});
-        });
-    }
-    _steps.push_back([=] {
+    queue(moves, [=](long index) {
+        double distance = d1 + (d2 - d1) * static_cast<double>(index + 1) / static_cast<double>(moves);
+        auto [left, right] = fingers(distance);
+        sendTouches(&engine::GLView::handleTouchesMove, {left, right});
+    });
+    queueOnce([=] {
         auto [left, right] = fingers(d2);
         sendTouches(&engine::GLView::handleTouchesEnd, {left, right});
     });
@@ -114,20 +108,20 @@ bool ScriptRunner::start(const ScriptCommand& command) {
     engine::Application* application = engine::Application::getInstance();
     switch (command.kind) {
         case Kind::Wait:
-            queueFrames(framesFor(n[0]));
+            queue(framesFor(n[0]), {});
             break;
         case Kind::Tap:
-            _steps.push_back([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesBegin, x, y); });
-            _steps.push_back([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesEnd, x, y); });
+            queueOnce([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesBegin, x, y); });
+            queueOnce([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesEnd, x, y); });
             break;
         case Kind::Press:
-            _steps.push_back([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesBegin, x, y); });
+            queueOnce([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesBegin, x, y); });
             break;
         case Kind::Move:
-            _steps.push_back([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesMove, x, y); });
+            queueOnce([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesMove, x, y); });
             break;
         case Kind::Release:
-            _steps.push_back([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesEnd, x, y); });
+            queueOnce([x = n[0], y = n[1]] { sendTouch(&engine::GLView::handleTouchesEnd, x, y); });
             break;
         case Kind::Drag:
             queueTouchPath(n[0], n[1], n[2], n[3], n[4]);
@@ -138,7 +132,7 @@ bool ScriptRunner::start(const ScriptCommand& command) {
         case Kind::Key: {
             auto key = command.text == "back" ? engine::EventKeyboard::KeyCode::BACK
                                               : engine::EventKeyboard::KeyCode::MENU;
-            _steps.push_back([key] { sendKey(key); });
+            queueOnce([key] { sendKey(key); });
             break;
         }
         case Kind::Answer:
@@ -158,7 +152,7 @@ bool ScriptRunner::start(const ScriptCommand& command) {
             break;
         case Kind::Screenshot: {
             std::string path = _outputFolder + command.text;
-            _steps.push_back([this, path] { _capture.request(path); });
+            queueOnce([this, path] { _capture.request(path); });
             break;
         }
         case Kind::Dump:
@@ -171,13 +165,18 @@ bool ScriptRunner::start(const ScriptCommand& command) {
 }
 
 bool ScriptRunner::beforeFrame() {
+    while (!_steps.empty() && _stepFrame >= _steps.front().frames) {
+        _steps.pop_front();
+        _stepFrame = 0;
+    }
     while (!_over && _steps.empty()) {
         if (_next >= _commands.size() || !start(_commands[_next++])) _over = true;
+        while (!_steps.empty() && _steps.front().frames <= 0) _steps.pop_front();  // "wait 0"
     }
     if (_steps.empty()) return false;
-    Step step = std::move(_steps.front());
-    _steps.pop_front();
-    step();
+    Step& step = _steps.front();
+    if (step.action) step.action(_stepFrame);
+    ++_stepFrame;
     return true;
 }
 

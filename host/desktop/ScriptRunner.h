@@ -30,12 +30,22 @@ public:
     int failures() const { return _failures; }
 
 private:
-    using Step = std::function<void()>;
+    // `action` runs before each of `frames` frames with the frame's index (it may be empty: the
+    // frames just pass). Long waits and drags cost one step, not one per frame.
+    struct Step {
+        long frames;
+        std::function<void(long index)> action;
+    };
 
     // Runs a command that takes no frame, or queues the steps (one per frame) of one that does.
     // False for quit.
     bool start(const ScriptCommand& command);
-    void queueFrames(long frames);
+    void queue(long frames, std::function<void(long index)> action) {
+        _steps.push_back({frames, std::move(action)});
+    }
+    void queueOnce(std::function<void()> action) {
+        queue(1, [action = std::move(action)](long) { action(); });
+    }
     void queueTouchPath(double x1, double y1, double x2, double y2, double seconds);
     void queuePinch(double cx, double cy, double d1, double d2, double seconds);
     long framesFor(double seconds) const;
@@ -43,6 +53,7 @@ private:
     std::vector<ScriptCommand> _commands;
     size_t _next = 0;
     std::deque<Step> _steps;
+    long _stepFrame = 0;  // index of the next frame within the front step
     std::string _outputFolder;
     FrameCapture& _capture;
     int _failures = 0;

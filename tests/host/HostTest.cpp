@@ -186,8 +186,9 @@ TEST_F(HostRun, BadScriptLineStopsTheRunBeforeItStarts) {
          {Case{"tap 1", "tap wants 2"}, Case{"tap a b", "'a' is not a number"},
           Case{"jump 1 2", "unknown command 'jump'"}, Case{"key home", "back or menu"},
           Case{"screenshot ../escape", "plain file name"}, Case{"dump a/b", "plain file name"},
-          Case{"wait -1", "negative"}, Case{"drag 1 2 3 4", "drag wants 5"},
-          Case{"answer", "answer needs a text"}, Case{"tap 1 nan", "is not a number"}}) {
+          Case{"wait -1", "a duration must be between"}, Case{"wait 1e12", "a duration must be between"},
+          Case{"drag 1 2 3 4", "drag wants 5"}, Case{"answer", "answer needs a text"},
+          Case{"tap 1 nan", "is not a number"}}) {
         fs::path shots = folder / "shots";
         std::string script = writeScript(std::string("dump first\nwait 0\n") + c.line + "\nquit\n");
         EXPECT_EQ(
@@ -198,6 +199,19 @@ TEST_F(HostRun, BadScriptLineStopsTheRunBeforeItStarts) {
         EXPECT_NE(output.find(c.says), std::string::npos) << c.line << "\n" << output;
         EXPECT_FALSE(fs::exists(shots / "first.json")) << "the good lines before it did not run";
     }
+}
+
+TEST_F(HostRun, WindowModeDrawsAtTheWindowSize) {
+    // SDL's off-screen video driver gives a real window and GL ES context without a display.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    fs::path shots = folder / "shots";
+    int status = run({"--frames", "3", "--screenshot-dir", shots.string()});
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_EQ(status, 0) << output;
+    engine::Image frame;
+    ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
+    EXPECT_EQ(frame.getWidth(), 540);
+    EXPECT_EQ(frame.getHeight(), 960);
 }
 
 TEST_F(HostRun, BadOptionsAreRefused) {
