@@ -28,7 +28,8 @@ std::shared_ptr<const AudioClip> makeAudioClip(std::span<const int16_t> samples,
         size_t after = std::min(before + 1, sourceFrames - 1);
         float weight = static_cast<float>(position - static_cast<double>(before));
         for (int channel = 0; channel < kMixChannels; ++channel) {
-            float value = sourceSample(before, channel) * (1 - weight) + sourceSample(after, channel) * weight;
+            float value =
+                sourceSample(before, channel) * (1 - weight) + sourceSample(after, channel) * weight;
             clip->samples[frame * kMixChannels + channel] = static_cast<int16_t>(std::lround(value));
         }
     }

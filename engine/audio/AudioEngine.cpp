@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,9 +28,9 @@ constexpr const char* kTag = "AudioEngine";
 constexpr const char* kUpdateKey = "AudioEngine::update";
 
 struct Sound {
-    std::string path;                        // as the caller named it, for the finish callback
-    std::shared_ptr<const AudioClip> clip;   // for the duration; the mixer holds its own reference
-    float volume = 1;                        // the sound's own volume, before the effects factor
+    std::string path;                       // as the caller named it, for the finish callback
+    std::shared_ptr<const AudioClip> clip;  // for the duration; the mixer holds its own reference
+    float volume = 1;                       // the sound's own volume, before the effects factor
     AudioEngine::FinishCallback onFinish;
 };
 
@@ -48,8 +49,9 @@ struct AudioSystem {
 // Settings that outlive end().
 std::optional<bool> g_useNullDevice;  // empty: decided by the clock
 int g_maxInstances = AudioEngine::kDefaultMaxInstances;
-std::unique_ptr<AudioSystem> g_system;
-char g_updateTarget = 0;  // the scheduler's handle for our update; only its address matters
+
+std::unique_ptr<AudioSystem> g_system;  // made by the first call that needs it
+char g_updateTarget = 0;                // the scheduler's handle for our update; only its address matters
 
 AudioSystem& audioSystem() {
     if (!g_system) g_system = std::make_unique<AudioSystem>();
@@ -84,8 +86,7 @@ void scheduleUpdate(AudioSystem& audio) {
     audio.updateScheduled = true;
     Scheduler* scheduler = Director::getInstance()->getScheduler();
     if (scheduler->isScheduled(kUpdateKey, &g_updateTarget)) return;
-    scheduler->schedule([](float) { AudioEngine::update(); }, &g_updateTarget, 0, false,
-                        kUpdateKey);
+    scheduler->schedule([](float) { AudioEngine::update(); }, &g_updateTarget, 0, false, kUpdateKey);
 }
 
 // The decoded clip of a file, decoding it into the cache on first use. Null (logged) on failure.
@@ -116,7 +117,8 @@ void forEachSoundExcept(const std::vector<int>& exceptIds, Operation operation) 
     AudioSystem* audio = live();
     if (!audio) return;
     for (auto& [id, sound] : audio->sounds)
-        if (std::find(exceptIds.begin(), exceptIds.end(), id) == exceptIds.end()) operation(*audio, id, sound);
+        if (std::find(exceptIds.begin(), exceptIds.end(), id) == exceptIds.end())
+            operation(*audio, id, sound);
 }
 
 // Stopping in a loop over the table: collect first, then erase.
@@ -142,7 +144,7 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume, AudioR
     scheduleUpdate(audio);
 
     do {
-        audio.lastId = audio.lastId == INT32_MAX ? 1 : audio.lastId + 1;
+        audio.lastId = audio.lastId == std::numeric_limits<int>::max() ? 1 : audio.lastId + 1;
     } while (audio.sounds.count(audio.lastId));
     int id = audio.lastId;
     Sound& sound = audio.sounds[id];
@@ -222,7 +224,8 @@ bool AudioEngine::setCurrentTime(int id, float seconds) {
             sound->clip->duration());
         return false;
     }
-    g_system->mixer.setPosition(id, static_cast<size_t>(std::llround(static_cast<double>(seconds) * kMixRate)));
+    g_system->mixer.setPosition(id,
+                                static_cast<size_t>(std::llround(static_cast<double>(seconds) * kMixRate)));
     return true;
 }
 
@@ -249,11 +252,13 @@ void AudioEngine::scaleAllVolumesExcept(int exceptId, float factor) {
 }
 
 void AudioEngine::pauseAllExcept(int exceptId) {
-    forEachSoundExcept({exceptId}, [](AudioSystem& audio, int id, Sound&) { audio.mixer.setPaused(id, true); });
+    forEachSoundExcept({exceptId},
+                       [](AudioSystem& audio, int id, Sound&) { audio.mixer.setPaused(id, true); });
 }
 
 void AudioEngine::resumeAllExcept(int exceptId) {
-    forEachSoundExcept({exceptId}, [](AudioSystem& audio, int id, Sound&) { audio.mixer.setPaused(id, false); });
+    forEachSoundExcept({exceptId},
+                       [](AudioSystem& audio, int id, Sound&) { audio.mixer.setPaused(id, false); });
 }
 
 void AudioEngine::stopAllExcept(int exceptId) { stopSoundsExcept({exceptId}); }
@@ -295,7 +300,8 @@ void AudioEngine::useNullDevice(bool useNull) {
 }
 
 bool AudioEngine::isUsingNullDevice() {
-    if (g_system && g_system->output) return dynamic_cast<NullAudioOutput*>(g_system->output.get()) != nullptr;
+    if (g_system && g_system->output)
+        return dynamic_cast<NullAudioOutput*>(g_system->output.get()) != nullptr;
     return g_useNullDevice.value_or(Clock::isVirtual());
 }
 
@@ -320,7 +326,8 @@ void AudioEngine::update() {
 
 void AudioEngine::end() {
     if (!g_system) return;
-    if (g_system->updateScheduled) Director::getInstance()->getScheduler()->unschedule(kUpdateKey, &g_updateTarget);
+    if (g_system->updateScheduled)
+        Director::getInstance()->getScheduler()->unschedule(kUpdateKey, &g_updateTarget);
     g_system.reset();
 }
 

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+// Error is also the state of an unknown or ended id. Initialising is never reported here: a clip is
+// decoded before play2d returns; the value keeps the numbering callers compare against.
 enum class AudioState { Error = -1, Initialising = 0, Playing = 1, Paused = 2 };
 
 // Effects start at volume × the effects factor; music starts at its volume as given.
@@ -33,7 +35,8 @@ public:
 
     // Ids are 1, 2, 3, …; kInvalidId (logged) when the file is missing or undecodable or too many
     // sounds play. Volumes are clamped to 0..1.
-    static int play2d(const std::string& path, bool loop = false, float volume = 1, AudioRole role = AudioRole::Effect);
+    static int play2d(const std::string& path, bool loop = false, float volume = 1,
+                      AudioRole role = AudioRole::Effect);
 
     // Unknown ids are ignored by every call below.
     static void stop(int id);

@@ -23,7 +23,8 @@ void AudioMixer::clear() {
 }
 
 AudioMixer::Voice* AudioMixer::find(int id) {
-    auto found = std::find_if(_voices.begin(), _voices.end(), [id](const Voice& voice) { return voice.id == id; });
+    auto found =
+        std::find_if(_voices.begin(), _voices.end(), [id](const Voice& voice) { return voice.id == id; });
     return found == _voices.end() ? nullptr : &*found;
 }
 
@@ -51,8 +52,10 @@ void AudioMixer::setPosition(int id, size_t position) {
     size_t length = voice->clip->frames();
     voice->position = std::min(position, length);
     if (voice->position == length) {
-        if (voice->loop) voice->position = 0;
-        else voice->finished = true;
+        if (voice->loop)
+            voice->position = 0;
+        else
+            voice->finished = true;
     }
 }
 

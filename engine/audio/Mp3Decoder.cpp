@@ -32,8 +32,9 @@ ssize_t readStream(void* handle, void* buffer, size_t count) {
 
 off_t seekStream(void* handle, off_t offset, int whence) {
     auto* stream = static_cast<MemoryStream*>(handle);
-    off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off_t>(stream->position)
-                                                              : static_cast<off_t>(stream->bytes.size());
+    off_t base = whence == SEEK_SET   ? 0
+                 : whence == SEEK_CUR ? static_cast<off_t>(stream->position)
+                                      : static_cast<off_t>(stream->bytes.size());
     off_t target = base + offset;
     if (target < 0 || target > static_cast<off_t>(stream->bytes.size())) return -1;
     stream->position = static_cast<size_t>(target);
@@ -68,7 +69,8 @@ std::shared_ptr<const AudioClip> decodeMp3(std::span<const uint8_t> bytes, const
     MemoryStream stream{bytes};
     mpg123_replace_reader_handle(handle.get(), readStream, seekStream, nullptr);
     if (mpg123_open_handle(handle.get(), &stream) != MPG123_OK) {
-        log(kTag, "%s: mpg123 cannot open it (%s); not played", origin.c_str(), mpg123_strerror(handle.get()));
+        log(kTag, "%s: mpg123 cannot open it (%s); not played", origin.c_str(),
+            mpg123_strerror(handle.get()));
         return nullptr;
     }
 

@@ -50,12 +50,13 @@ std::shared_ptr<const AudioClip> decodeWav(std::span<const uint8_t> bytes, const
         return nullptr;
     }
     if (format != kFormatPcm || bits != 16 || channels == 0) {
-        log(kTag, "%s: WAV format %u with %u bits and %u channels; only 16-bit PCM plays", origin.c_str(), format,
-            bits, channels);
+        log(kTag, "%s: WAV format %u with %u bits and %u channels; only 16-bit PCM plays", origin.c_str(),
+            format, bits, channels);
         return nullptr;
     }
     std::vector<int16_t> samples(data.size() / 2);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(read16(data.data() + 2 * i));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<int16_t>(read16(data.data() + 2 * i));
     auto clip = makeAudioClip(samples, static_cast<int>(std::min<uint32_t>(rate, 1u << 30)), channels);
     if (!clip) log(kTag, "%s: WAV file with no frames or a rate of %u Hz; not played", origin.c_str(), rate);
     return clip;

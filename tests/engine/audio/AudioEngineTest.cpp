@@ -143,7 +143,8 @@ TEST_F(AudioEngineTest, SeekingMovesTheFinish) {
 
     LogLines log;
     int other = AudioEngine::play2d(toneMp3());
-    for (float outside : {-0.1f, 1.3f, std::nanf("")}) EXPECT_FALSE(AudioEngine::setCurrentTime(other, outside));
+    for (float outside : {-0.1f, 1.3f, std::nanf("")})
+        EXPECT_FALSE(AudioEngine::setCurrentTime(other, outside));
     EXPECT_TRUE(log.contains("setCurrentTime"));
     EXPECT_FALSE(AudioEngine::setCurrentTime(12345, 0));
     EXPECT_EQ(AudioEngine::getCurrentTime(12345), AudioEngine::kTimeUnknown);
@@ -182,8 +183,13 @@ TEST_F(AudioEngineTest, UnreadableOrCorruptFilesAreLoggedAndDoNotPlay) {
     writeBytes(headerOnlyWav, std::string("RIFF\x04\0\0\0WAVE", 12));
 
     const std::string cases[] = {
-        tempPath("missing.mp3"), textMp3, noiseMp3, emptyMp3, headerOnlyWav,
-        writeWav("eight-bit.wav", 44100, 1, 0.1, /*bits*/ 8), writeWav("no-frames.wav", 44100, 2, 0),
+        tempPath("missing.mp3"),
+        textMp3,
+        noiseMp3,
+        emptyMp3,
+        headerOnlyWav,
+        writeWav("eight-bit.wav", 44100, 1, 0.1, /*bits*/ 8),
+        writeWav("no-frames.wav", 44100, 2, 0),
         writeWav("one-hertz.wav", 1, 1, 3),
     };
     for (const std::string& path : cases) {
@@ -252,8 +258,8 @@ TEST_F(AudioEngineTest, EffectsFactorLeavesTheMusicAlone) {
 
     // Later effects start scaled, music does not.
     EXPECT_FLOAT_EQ(AudioEngine::getEffectiveVolume(AudioEngine::play2d(toneMp3(), false, 0.6f)), 0.3f);
-    EXPECT_FLOAT_EQ(AudioEngine::getEffectiveVolume(AudioEngine::play2d(toneMp3(), false, 0.6f, AudioRole::Music)),
-                    0.6f);
+    EXPECT_FLOAT_EQ(
+        AudioEngine::getEffectiveVolume(AudioEngine::play2d(toneMp3(), false, 0.6f, AudioRole::Music)), 0.6f);
 
     // The factor alone changes nothing that plays; a scaled volume uses it, a plain one does not.
     AudioEngine::setEffectsVolumeFactor(0.25f);
@@ -356,7 +362,8 @@ TEST_F(AudioEngineTest, FinishCallbacksMayPlayStopAndEnd) {
     frames(6);
     EXPECT_EQ(finishes.size(), 2u);
 
-    AudioEngine::setFinishCallback(AudioEngine::play2d(shortWav), [](int, const std::string&) { AudioEngine::end(); });
+    AudioEngine::setFinishCallback(AudioEngine::play2d(shortWav),
+                                   [](int, const std::string&) { AudioEngine::end(); });
     int afterEnd = playRecorded(shortWav);
     frames(6);  // end() in the first callback: the second still runs, nothing crashes
     EXPECT_EQ(finishes.back().id, afterEnd);

@@ -37,8 +37,10 @@ inline std::string writeWav(const std::string& name, int rate, int channels, dou
         for (int channel = 0; channel < channels; ++channel)
             data += le(static_cast<uint16_t>(static_cast<int16_t>(3000 * std::sin(frame * 0.05))), 2);
     int blockAlign = channels * bits / 8;
-    std::string fmt = le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * blockAlign, 4) + le(blockAlign, 2) + le(bits, 2);
-    std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
+    std::string fmt =
+        le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * blockAlign, 4) + le(blockAlign, 2) + le(bits, 2);
+    std::string body =
+        "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
     std::string path = tempPath(name);
     writeBytes(path, "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body);
     return path;
@@ -49,7 +51,8 @@ class LogLines {
 public:
     LogLines() {
         setLogToStderr(false);
-        setLogCapture([this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
+        setLogCapture(
+            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
     }
     ~LogLines() {
         setLogCapture({});

@@ -18,7 +18,8 @@ class LogLines {
 public:
     LogLines() {
         setLogToStderr(false);
-        setLogCapture([this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
+        setLogCapture(
+            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
     }
     ~LogLines() {
         setLogCapture({});
@@ -59,7 +60,8 @@ TEST(PropertyList, ReadsEveryValueTypeWithKeysInFileOrder) {
     ASSERT_TRUE(root.isDict());
     std::vector<std::string> keys;
     for (const auto& [key, value] : root.asDict()) keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"zeta", "count", "ratio", "on", "off", "blob", "when", "frames"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"zeta", "count", "ratio", "on", "off", "blob", "when", "frames"}));
 
     EXPECT_EQ(root["zeta"].asString(), "Tom & Jerry 公主");
     EXPECT_EQ(root["count"].asInteger(), -42);
@@ -102,9 +104,9 @@ TEST(PropertyList, NumbersReadAsEitherTypeAndMismatchesGiveTheFallback) {
 }
 
 TEST(PropertyList, RepeatedKeyKeepsItsFirstPlaceAndItsLastValue) {
-    PlistValue root = parsePropertyList(
-        plist("<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
-              "<key>a</key><integer>3</integer></dict>"));
+    PlistValue root =
+        parsePropertyList(plist("<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
+                                "<key>a</key><integer>3</integer></dict>"));
     ASSERT_EQ(root.size(), 2u);
     EXPECT_EQ(root.asDict()[0].first, "a");
     EXPECT_EQ(root["a"].asInt(), 3);
