@@ -268,11 +268,17 @@ std::string FileUtils::getWritablePath() const {
 
 bool FileUtils::createDirectory(const std::string& dirPath) const {
     if (dirPath.empty()) return false;
-    std::error_code error;
-    std::filesystem::create_directories(dirPath, error);
+    // Each missing folder on the way, 0755 as the game expects of its photo folders.
+    int failure = 0;
+    for (size_t slash = dirPath.find('/', 1);; slash = dirPath.find('/', slash + 1)) {
+        std::string prefix = dirPath.substr(0, slash);
+        if (!prefix.empty() && !statIs(prefix, S_IFDIR) && ::mkdir(prefix.c_str(), 0755) != 0 &&
+            errno != EEXIST)
+            failure = errno;
+        if (slash == std::string::npos) break;
+    }
     if (statIs(dirPath, S_IFDIR)) return true;
-    log(kTag, "cannot create folder %s: %s", dirPath.c_str(),
-        error ? error.message().c_str() : "not a folder");
+    log(kTag, "cannot create folder %s: %s", dirPath.c_str(), std::strerror(failure ? failure : ENOTDIR));
     return false;
 }
 

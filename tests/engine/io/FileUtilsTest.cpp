@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 
 namespace {
@@ -175,6 +176,10 @@ TEST_F(FileWriteTest, FoldersAreMadeListedAndRemoved) {
     std::string deep = folder.path() + "photos/2016/";
     ASSERT_TRUE(files->createDirectory(deep));
     EXPECT_TRUE(files->createDirectory(deep));  // already there
+    mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(std::filesystem::status(deep).permissions() & std::filesystem::perms::all,
+              static_cast<std::filesystem::perms>(0755 & ~mask));
     EXPECT_TRUE(files->isDirectoryExist(deep));
     folder.write("photos/b.png", "b");
     folder.write("photos/a.png", "a");
