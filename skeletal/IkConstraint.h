@@ -1,0 +1,38 @@
+// IkConstraint.h — bends one or two bones so that the chain's end points at a target bone.
+#pragma once
+
+#include "skeletal/SkeletonData.h"
+
+#include <vector>
+
+namespace skeletal {
+
+class Bone;
+class Skeleton;
+
+class IkConstraint {
+public:
+    IkConstraint(const IkConstraintData& data, Skeleton& skeleton);
+
+    void setToSetupPose();
+    // Recomputes the world transforms of the constrained bones (their parents must be current).
+    void apply();
+
+    const IkConstraintData& getData() const { return _data; }
+    const std::vector<Bone*>& getBones() const { return _bones; }
+    Bone* getTarget() const { return _target; }
+
+    float mix = 1, softness = 0;
+    int bendDirection = 1;
+    bool compress = false, stretch = false;
+
+private:
+    void applyOne(Bone& bone);
+    void applyTwo(Bone& parent, Bone& child);
+
+    const IkConstraintData& _data;
+    std::vector<Bone*> _bones;  // owned by the skeleton
+    Bone* _target;
+};
+
+}  // namespace skeletal

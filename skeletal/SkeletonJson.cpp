@@ -1,0 +1,440 @@
+// SkeletonJson.cpp — the structure of a skeleton file: skeleton, bones, slots, IK, skins with
+// their attachments, linked meshes and events. Animations are in SkeletonJsonAnimation.cpp.
+#include "skeletal/SkeletonJson.h"
+
+#include "skeletal/Animation.h"
+#include "skeletal/Resources.h"
+#include "skeletal/SkeletonJsonReader.h"
+
+#include "engine/platform/Log.h"
+
+#include <rapidjson/error/en.h>
+
+#include <algorithm>
+
+namespace skeletal {
+
+using json::Value;
+
+std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& text) {
+    _error.clear();
+    rapidjson::Document document;
+    // Iterative parsing: deeply nested input cannot exhaust the stack.
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (document.HasParseError()) {
+        _error = "not JSON (offset " + std::to_string(document.GetErrorOffset()) +
+                 "): " + rapidjson::GetParseError_En(document.GetParseError());
+        return nullptr;
+    }
+    SkeletonJsonReader reader(_loader, _scale);
+    auto data = reader.read(document);
+    if (!data) _error = reader.error();
+    return data;
+}
+
+std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonDataFile(const std::string& path) {
+    std::string text;
+    if (!readSkeletalFile(path, text)) {
+        _error = "cannot read skeleton " + path;
+        return nullptr;
+    }
+    auto data = readSkeletonData(text);
+    if (!data) _error = path + ": " + _error;
+    return data;
+}
+
+std::unique_ptr<SkeletonData> SkeletonJsonReader::read(const Value& root) {
+    if (!root.IsObject()) {
+        fail("the top level is not an object");
+        return nullptr;
+    }
+    _data = std::make_unique<SkeletonData>();
+    if (!readSkeleton(root) || !readBones(root) || !readSlots(root) || !readIk(root) || !readSkins(root) ||
+        !resolveLinkedMeshes() || !readEvents(root) || !readAnimations(root))
+        return nullptr;
+    if (Reader::find(root, "transform") || Reader::find(root, "path"))
+        engine::log("skeletal", "transform and path constraints are not supported; ignored");
+    return std::move(_data);
+}
+
+bool SkeletonJsonReader::readSkeleton(const Value& root) {
+    const Value* skeleton = object(root, "skeleton");
+    if (!skeleton) return error().empty();
+    return string(*skeleton, "hash", "", _data->hash) && string(*skeleton, "spine", "", _data->version) &&
+           number(*skeleton, "x", 0, _data->x) && number(*skeleton, "y", 0, _data->y) &&
+           number(*skeleton, "width", 0, _data->width) && number(*skeleton, "height", 0, _data->height) &&
+           number(*skeleton, "fps", 30, _data->fps);
+}
+
+bool SkeletonJsonReader::readBones(const Value& root) {
+    const Value* bones = array(root, "bones");
+    if (!bones) return error().empty() ? fail("no bones") : false;
+    for (const Value& map : bones->GetArray()) {
+        if (!map.IsObject()) return fail("a bone is not an object");
+        auto bone = std::make_unique<BoneData>();
+        bone->index = int(_data->bones.size());
+        std::string parentName, transform;
+        bool inheritRotation, inheritScale;
+        if (!string(map, "name", "", bone->name) || !string(map, "parent", "", parentName) ||
+            !number(map, "length", 0, bone->length) || !number(map, "x", 0, bone->x) ||
+            !number(map, "y", 0, bone->y) || !number(map, "rotation", 0, bone->rotation) ||
+            !number(map, "scaleX", 1, bone->scaleX) || !number(map, "scaleY", 1, bone->scaleY) ||
+            !number(map, "shearX", 0, bone->shearX) || !number(map, "shearY", 0, bone->shearY) ||
+            !string(map, "transform", "", transform) || !boolean(map, "skin", false, bone->skinRequired) ||
+            !boolean(map, "inheritRotation", true, inheritRotation) || !boolean(map, "inheritScale", true, inheritScale))
+            return fail("bone '" + bone->name + "': " + error());
+        if (bone->name.empty()) return fail("a bone has no name");
+        if (_data->findBone(bone->name)) return fail("bone '" + bone->name + "' is defined twice");
+        if (!parentName.empty()) {
+            bone->parent = _data->findBone(parentName);
+            if (!bone->parent) return fail("bone '" + bone->name + "': parent '" + parentName + "' is not an earlier bone");
+        } else if (!_data->bones.empty()) {
+            return fail("bone '" + bone->name + "' has no parent but is not the first bone");
+        }
+        bone->length *= _scale;
+        bone->x *= _scale;
+        bone->y *= _scale;
+        static const std::pair<const char*, TransformMode> modes[] = {
+            {"normal", TransformMode::Normal},
+            {"onlyTranslation", TransformMode::OnlyTranslation},
+            {"noRotationOrReflection", TransformMode::NoRotationOrReflection},
+            {"noScale", TransformMode::NoScale},
+            {"noScaleOrReflection", TransformMode::NoScaleOrReflection}};
+        if (!transform.empty()) {
+            auto it = std::find_if(std::begin(modes), std::end(modes), [&](auto& m) { return transform == m.first; });
+            if (it == std::end(modes)) return fail("bone '" + bone->name + "': unknown transform '" + transform + "'");
+            bone->transformMode = it->second;
+        } else if (!inheritRotation || !inheritScale) {  // files older than the transform key
+            bone->transformMode = !inheritRotation && !inheritScale ? TransformMode::OnlyTranslation
+                                  : !inheritRotation                ? TransformMode::NoRotationOrReflection
+                                                                    : TransformMode::NoScale;
+        }
+        _data->bones.push_back(std::move(bone));
+    }
+    if (_data->bones.empty()) return fail("no bones");
+    return true;
+}
+
+bool SkeletonJsonReader::readSlots(const Value& root) {
+    const Value* slots = array(root, "slots");
+    if (!slots) return error().empty();
+    for (const Value& map : slots->GetArray()) {
+        if (!map.IsObject()) return fail("a slot is not an object");
+        auto slot = std::make_unique<SlotData>();
+        slot->index = int(_data->slots.size());
+        std::string boneName, blend;
+        if (!string(map, "name", "", slot->name) || !string(map, "bone", "", boneName) ||
+            !color(map, "color", {1, 1, 1, 1}, slot->color) || !string(map, "attachment", "", slot->attachmentName) ||
+            !string(map, "blend", "normal", blend))
+            return fail("slot '" + slot->name + "': " + error());
+        if (slot->name.empty()) return fail("a slot has no name");
+        if (_data->findSlot(slot->name)) return fail("slot '" + slot->name + "' is defined twice");
+        slot->boneData = _data->findBone(boneName);
+        if (!slot->boneData) return fail("slot '" + slot->name + "': bone '" + boneName + "' not found");
+        if (Reader::find(map, "dark")) {
+            if (!color(map, "dark", {0, 0, 0, 1}, slot->darkColor)) return fail("slot '" + slot->name + "': " + error());
+            slot->darkColor.a = 1;
+            slot->hasDarkColor = true;
+        }
+        static const std::pair<const char*, BlendMode> blends[] = {{"normal", BlendMode::Normal},
+                                                                   {"additive", BlendMode::Additive},
+                                                                   {"multiply", BlendMode::Multiply},
+                                                                   {"screen", BlendMode::Screen}};
+        auto it = std::find_if(std::begin(blends), std::end(blends), [&](auto& b) { return blend == b.first; });
+        if (it == std::end(blends)) return fail("slot '" + slot->name + "': unknown blend '" + blend + "'");
+        slot->blendMode = it->second;
+        _data->slots.push_back(std::move(slot));
+    }
+    return true;
+}
+
+bool SkeletonJsonReader::readIk(const Value& root) {
+    const Value* iks = array(root, "ik");
+    if (!iks) return error().empty();
+    for (const Value& map : iks->GetArray()) {
+        if (!map.IsObject()) return fail("an IK constraint is not an object");
+        auto ik = std::make_unique<IkConstraintData>();
+        std::string targetName;
+        bool bendPositive;
+        if (!string(map, "name", "", ik->name) || !integer(map, "order", 0, ik->order) ||
+            !string(map, "target", "", targetName) || !number(map, "mix", 1, ik->mix) ||
+            !number(map, "softness", 0, ik->softness) || !boolean(map, "bendPositive", true, bendPositive) ||
+            !boolean(map, "compress", false, ik->compress) || !boolean(map, "stretch", false, ik->stretch) ||
+            !boolean(map, "uniform", false, ik->uniform) || !boolean(map, "skin", false, ik->skinRequired))
+            return fail("IK '" + ik->name + "': " + error());
+        ik->softness *= _scale;
+        ik->bendDirection = bendPositive ? 1 : -1;
+        const Value* bones = array(map, "bones");
+        if (!bones || bones->Size() < 1 || bones->Size() > 2)
+            return fail("IK '" + ik->name + "' needs one or two bones");
+        for (const Value& name : bones->GetArray()) {
+            const BoneData* bone = name.IsString() ? _data->findBone(name.GetString()) : nullptr;
+            if (!bone) return fail("IK '" + ik->name + "': a bone is not found");
+            ik->bones.push_back(bone);
+        }
+        if (ik->bones.size() == 2 && ik->bones[1]->parent != ik->bones[0])
+            return fail("IK '" + ik->name + "': the second bone must be a child of the first");
+        ik->target = _data->findBone(targetName);
+        if (!ik->target) return fail("IK '" + ik->name + "': target '" + targetName + "' not found");
+        _data->ikConstraints.push_back(std::move(ik));
+    }
+    std::stable_sort(_data->ikConstraints.begin(), _data->ikConstraints.end(),
+                     [](const auto& a, const auto& b) { return a->order < b->order; });
+    return true;
+}
+
+bool SkeletonJsonReader::readSkins(const Value& root) {
+    const Value* skins = Reader::find(root, "skins");
+    if (!skins) return true;
+    if (skins->IsObject()) {  // 3.5 - 3.7: skin name -> slots
+        for (auto it = skins->MemberBegin(); it != skins->MemberEnd(); ++it)
+            if (!readSkin(it->name.GetString(), it->value, false)) return false;
+    } else if (skins->IsArray()) {  // 3.8: a list of named skins
+        for (const Value& skin : skins->GetArray()) {
+            std::string name;
+            if (!skin.IsObject()) return fail("a skin is not an object");
+            if (!string(skin, "name", "", name)) return false;
+            if (name.empty()) return fail("a skin has no name");
+            if (!readSkin(name, skin, true)) return false;
+        }
+    } else {
+        return fail("'skins' must be an object or an array");
+    }
+    _data->defaultSkin = _data->findSkin("default");
+    return true;
+}
+
+bool SkeletonJsonReader::readSkin(const std::string& name, const Value& map, bool listForm) {
+    if (!map.IsObject()) return fail("skin '" + name + "' is not an object");
+    if (_data->findSkin(name)) return fail("skin '" + name + "' is defined twice");
+    auto skin = std::make_unique<Skin>(name);
+    // The 3.8 form nests the slots under "attachments" beside lists of skin-only bones and constraints.
+    const Value* attachments = &map;
+    if (listForm) {
+        attachments = object(map, "attachments");
+        if (!error().empty()) return false;
+        if (const Value* bones = array(map, "bones")) {
+            for (const Value& bone : bones->GetArray()) {
+                const BoneData* data = bone.IsString() ? _data->findBone(bone.GetString()) : nullptr;
+                if (!data) return fail("skin '" + name + "': a bone is not found");
+                skin->bones.push_back(data);
+            }
+        }
+        if (const Value* iks = array(map, "ik")) {
+            for (const Value& ik : iks->GetArray()) {
+                const IkConstraintData* data = ik.IsString() ? _data->findIkConstraint(ik.GetString()) : nullptr;
+                if (!data) return fail("skin '" + name + "': an IK constraint is not found");
+                skin->ikConstraints.push_back(data);
+            }
+        }
+        if (!error().empty()) return false;
+    }
+    if (attachments && !readAttachments(*skin, *attachments)) return fail("skin '" + name + "': " + error());
+    _data->skins.push_back(std::move(skin));
+    return true;
+}
+
+bool SkeletonJsonReader::readAttachments(Skin& skin, const Value& slots) {
+    for (auto slotIt = slots.MemberBegin(); slotIt != slots.MemberEnd(); ++slotIt) {
+        std::string slotName = slotIt->name.GetString();
+        int slotIndex = _data->findSlotIndex(slotName);
+        if (slotIndex < 0) return fail("slot '" + slotName + "' not found");
+        if (!slotIt->value.IsObject()) return fail("slot '" + slotName + "' does not hold attachments");
+        for (auto it = slotIt->value.MemberBegin(); it != slotIt->value.MemberEnd(); ++it) {
+            std::string key = it->name.GetString();
+            bool skipped = false;
+            auto attachment = readAttachment(skin, slotIndex, key, it->value, skipped);
+            if (skipped) continue;
+            if (!attachment) return fail("attachment '" + key + "' in slot '" + slotName + "': " + error());
+            skin.setAttachment(slotIndex, key, std::move(attachment));
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(Skin& skin, int slotIndex, const std::string& key,
+                                                                const Value& map, bool& skipped) {
+    if (!map.IsObject()) {
+        fail("not an object");
+        return nullptr;
+    }
+    std::string name, type, path;
+    if (!string(map, "name", key, name) || !string(map, "type", "region", type) || !string(map, "path", name, path))
+        return nullptr;
+    std::string loaderError;
+
+    if (type == "region") {
+        auto region = _loader.newRegionAttachment(&skin, name, path, loaderError);
+        if (!region) {
+            fail(loaderError);
+            return nullptr;
+        }
+        if (!number(map, "x", 0, region->x) || !number(map, "y", 0, region->y) ||
+            !number(map, "rotation", 0, region->rotation) || !number(map, "scaleX", 1, region->scaleX) ||
+            !number(map, "scaleY", 1, region->scaleY) || !number(map, "width", 32, region->width) ||
+            !number(map, "height", 32, region->height) || !color(map, "color", {1, 1, 1, 1}, region->color))
+            return nullptr;
+        region->x *= _scale;
+        region->y *= _scale;
+        region->width *= _scale;
+        region->height *= _scale;
+        region->updateOffset();
+        return region;
+    }
+
+    if (type == "mesh" || type == "linkedmesh" || type == "skinnedmesh") {
+        auto mesh = _loader.newMeshAttachment(&skin, name, path, loaderError);
+        if (!mesh) {
+            fail(loaderError);
+            return nullptr;
+        }
+        if (!color(map, "color", {1, 1, 1, 1}, mesh->color) || !number(map, "width", 0, mesh->width) ||
+            !number(map, "height", 0, mesh->height))
+            return nullptr;
+        mesh->width *= _scale;
+        mesh->height *= _scale;
+        if (type == "linkedmesh") {
+            PendingLinkedMesh pending{mesh.get(), "", slotIndex, ""};
+            if (!string(map, "skin", "", pending.skin) || !string(map, "parent", "", pending.parent) ||
+                !boolean(map, "deform", true, mesh->inheritDeform))
+                return nullptr;
+            if (pending.parent.empty()) {
+                fail("linked mesh without a parent");
+                return nullptr;
+            }
+            _linkedMeshes.push_back(pending);
+            return mesh;
+        }
+        const Value* uvs = array(map, "uvs");
+        const Value* triangles = array(map, "triangles");
+        if (!uvs || !triangles) {
+            fail("a mesh needs uvs and triangles");
+            return nullptr;
+        }
+        if (uvs->Size() % 2 != 0 || uvs->Size() / 2 > 65535) {
+            fail("uvs must be pairs, at most 65535 of them");
+            return nullptr;
+        }
+        int vertexCount = int(uvs->Size() / 2);
+        for (const Value& uv : uvs->GetArray()) {
+            if (!uv.IsNumber()) {
+                fail("uvs must be numbers");
+                return nullptr;
+            }
+            mesh->regionUVs.push_back(float(uv.GetDouble()));
+        }
+        if (triangles->Size() % 3 != 0) {
+            fail("triangles must come in threes");
+            return nullptr;
+        }
+        for (const Value& index : triangles->GetArray()) {
+            if (!index.IsInt() || index.GetInt() < 0 || index.GetInt() >= vertexCount) {
+                fail("a triangle index is not a vertex");
+                return nullptr;
+            }
+            mesh->triangles.push_back(uint16_t(index.GetInt()));
+        }
+        if (!integer(map, "hull", 0, mesh->hullLength) || !readVertices(map, *mesh, vertexCount)) return nullptr;
+        mesh->updateUVs();
+        return mesh;
+    }
+
+    if (type == "boundingbox") {
+        auto box = _loader.newBoundingBoxAttachment(&skin, name);
+        int vertexCount;
+        if (!integer(map, "vertexCount", 0, vertexCount)) return nullptr;
+        if (vertexCount < 0) {
+            fail("negative vertexCount");
+            return nullptr;
+        }
+        if (!readVertices(map, *box, vertexCount)) return nullptr;
+        return box;
+    }
+
+    if (type == "path" || type == "point" || type == "clipping") {
+        skipped = true;  // read by the editor's runtimes for effects we do not draw
+        return nullptr;
+    }
+    engine::log("skeletal", "attachment '%s': unknown type '%s', ignored", key.c_str(), type.c_str());
+    skipped = true;
+    return nullptr;
+}
+
+bool SkeletonJsonReader::readVertices(const Value& map, VertexAttachment& attachment, int vertexCount) {
+    const Value* vertices = array(map, "vertices");
+    if (!vertices) return error().empty() ? fail("no vertices") : false;
+    std::size_t numbers = vertices->Size();
+    for (const Value& v : vertices->GetArray())
+        if (!v.IsNumber()) return fail("vertices must be numbers");
+    auto at = [&](std::size_t i) { return float((*vertices)[rapidjson::SizeType(i)].GetDouble()); };
+    attachment.setWorldVerticesLength(vertexCount * 2);
+    if (numbers == std::size_t(vertexCount) * 2) {
+        for (std::size_t i = 0; i < numbers; ++i) attachment.vertices.push_back(at(i) * _scale);
+        return true;
+    }
+    if (numbers < std::size_t(vertexCount) * 2) return fail("fewer vertices than the mesh has points");
+    // Weighted: per vertex a bone count, then (bone, x, y, weight) for each bone.
+    std::size_t i = 0;
+    int boneCount = int(_data->bones.size());
+    for (int vertex = 0; vertex < vertexCount; ++vertex) {
+        if (i >= numbers) return fail("weighted vertices end early");
+        float countValue = at(i++);
+        int count = int(countValue);
+        if (float(count) != countValue || count < 1 || i + std::size_t(count) * 4 > numbers)
+            return fail("bad bone count in weighted vertices");
+        attachment.bones.push_back(count);
+        for (int k = 0; k < count; ++k) {
+            float boneValue = at(i);
+            int bone = int(boneValue);
+            if (float(bone) != boneValue || bone < 0 || bone >= boneCount) return fail("bad bone index in weighted vertices");
+            attachment.bones.push_back(bone);
+            attachment.vertices.push_back(at(i + 1) * _scale);
+            attachment.vertices.push_back(at(i + 2) * _scale);
+            attachment.weights.push_back(at(i + 3));
+            i += 4;
+        }
+    }
+    if (i != numbers) return fail("weighted vertices have numbers left over");
+    return true;
+}
+
+bool SkeletonJsonReader::resolveLinkedMeshes() {
+    // A parent may itself be linked: resolve in rounds until nothing changes.
+    std::vector<PendingLinkedMesh> pending = std::move(_linkedMeshes);
+    while (!pending.empty()) {
+        std::vector<PendingLinkedMesh> waiting;
+        for (const PendingLinkedMesh& link : pending) {
+            const Skin* skin = link.skin.empty() ? _data->defaultSkin : _data->findSkin(link.skin);
+            if (!skin) return fail("linked mesh '" + link.mesh->getName() + "': skin '" + link.skin + "' not found");
+            const Attachment* parent = skin->getAttachment(link.slotIndex, link.parent);
+            if (!parent || parent->getType() != AttachmentType::Mesh)
+                return fail("linked mesh '" + link.mesh->getName() + "': parent mesh '" + link.parent + "' not found");
+            auto* parentMesh = static_cast<const MeshAttachment*>(parent);
+            bool parentWaits = std::any_of(pending.begin(), pending.end(), [&](auto& p) { return p.mesh == parentMesh; });
+            if (parentWaits) waiting.push_back(link);
+            else link.mesh->setParentMesh(parentMesh);
+        }
+        if (waiting.size() == pending.size()) return fail("linked meshes form a cycle");
+        pending = std::move(waiting);
+    }
+    return true;
+}
+
+bool SkeletonJsonReader::readEvents(const Value& root) {
+    const Value* events = object(root, "events");
+    if (!events) return error().empty();
+    for (auto it = events->MemberBegin(); it != events->MemberEnd(); ++it) {
+        auto event = std::make_unique<EventData>();
+        event->name = it->name.GetString();
+        const Value& map = it->value;
+        if (!map.IsObject()) return fail("event '" + event->name + "' is not an object");
+        if (!integer(map, "int", 0, event->intValue) || !number(map, "float", 0, event->floatValue) ||
+            !string(map, "string", "", event->stringValue) || !string(map, "audio", "", event->audioPath) ||
+            !number(map, "volume", 1, event->volume) || !number(map, "balance", 0, event->balance))
+            return fail("event '" + event->name + "': " + error());
+        _data->events.push_back(std::move(event));
+    }
+    return true;
+}
+
+}  // namespace skeletal
