@@ -8,6 +8,7 @@
 #include "host/desktop/ScriptRunner.h"
 #include "host/desktop/WindowView.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/io/FileUtils.h"
@@ -123,10 +124,12 @@ bool Run::frame() {
     if (_window && !_window->pollEvents()) return false;
     if (!_view->isOpenGLReady()) return false;  // the director ended the view
     if (_script && !_script->beforeFrame()) return false;
-    bool last = _options.frames > 0 && _framesDrawn + 1 >= _options.frames;
-    if (last && !_options.screenshotDir.empty()) _capture.request(_outputFolder + kFinalFrame);
-
     engine::Director* director = engine::Director::getInstance();
+    bool last = _options.frames > 0 && _framesDrawn + 1 >= _options.frames;
+    // In the background nothing is drawn, so there is no final frame to write.
+    if (last && !_options.screenshotDir.empty() && director->isAnimating())
+        _capture.request(_outputFolder + kFinalFrame);
+
     uint64_t before = director->getTotalFrames();
     double started = engine::Clock::now();
     director->mainLoop();
@@ -144,7 +147,8 @@ bool Run::frame() {
 void Run::finish() {
     // The script ended (or quit) between frames: one more frame shows where it left the game.
     bool hasFinal = _options.frames > 0 && _framesDrawn >= _options.frames;
-    if (!hasFinal && !_options.screenshotDir.empty() && _view->isOpenGLReady()) {
+    if (!hasFinal && !_options.screenshotDir.empty() && _view->isOpenGLReady() &&
+        engine::Director::getInstance()->isAnimating()) {
         _capture.request(_outputFolder + kFinalFrame);
         engine::Director::getInstance()->mainLoop();
     }
@@ -152,12 +156,16 @@ void Run::finish() {
 
 int Run::execute() {
     if (!_options.logFile.empty()) engine::setLogFile(_options.logFile);
-    if (!prepareFolders()) return kExitFailure;
+    // The whole script is checked before anything is made.
+    std::vector<ScriptCommand> commands;
     if (!_options.script.empty()) {
-        std::optional<std::vector<ScriptCommand>> commands = loadScript(_options.script);
-        if (!commands) return kExitUsage;
-        _script = std::make_unique<ScriptRunner>(std::move(*commands), _outputFolder, _capture);
+        std::optional<std::vector<ScriptCommand>> parsed = loadScript(_options.script);
+        if (!parsed) return kExitUsage;
+        commands = std::move(*parsed);
     }
+    if (!prepareFolders()) return kExitFailure;
+    if (!_options.script.empty())
+        _script = std::make_unique<ScriptRunner>(std::move(commands), _outputFolder, _capture);
     if (!_outputFolder.empty() && (_script || !_options.screenshotDir.empty()) &&
         !engine::FileUtils::getInstance()->createDirectory(_outputFolder))
         return kExitFailure;
@@ -183,10 +191,15 @@ int Run::execute() {
     }
     if (_script) _failures += _script->failures();
     _failures += _capture.failures();
+    if (_capture.hasPending()) {
+        engine::log(kTag, "no frame was drawn after the last screenshot request (in the background?)");
+        ++_failures;
+    }
 
     engine::Director::getInstance()->reset();
-    engine::UserDefault::destroyInstance();  // saves what was set and not yet flushed
+    engine::AudioEngine::end();
     delete engine::Application::getInstance();
+    engine::UserDefault::destroyInstance();  // saves what was set and not yet flushed
     _view = nullptr;
     engine::setLogFile("");
     if (status == kExitOk && _failures > 0) status = kExitFailure;
