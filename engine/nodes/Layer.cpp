@@ -58,7 +58,7 @@ void LayerColor::setContentSize(const Size& size) {
 }
 
 void LayerColor::updateColor() {
-    Color4B color(_displayedColor, _displayedOpacity);
+    Color4B color = displayedVertexColor(false);
     for (V2F_C4B_T2F* corner : {&_quad.bl, &_quad.br, &_quad.tl, &_quad.tr}) corner->colors = color;
     _quadDirty = true;
 }

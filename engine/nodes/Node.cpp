@@ -234,7 +234,8 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 void Node::detachChild(Node* child, long index, bool cleanup) {
     // The exit callbacks may remove other children or this very child: look it up again afterwards.
     RefPtr<Node> keepAlive(child);
-    if (_running) {
+    // A child removing itself from its own onExit is already stopped: no second exit.
+    if (_running && child->_running) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
@@ -351,6 +352,12 @@ void Node::setCascadeColorEnabled(bool enabled) {
     if (_cascadeColorEnabled == enabled) return;
     _cascadeColorEnabled = enabled;
     for (Node* child : _children) child->updateDisplayedColor(enabled ? _displayedColor : Color3B::white());
+}
+
+Color4B Node::displayedVertexColor(bool premultiplied) const {
+    if (!premultiplied) return {_displayedColor, _displayedOpacity};
+    return {multiply(_displayedColor.r, _displayedOpacity), multiply(_displayedColor.g, _displayedOpacity),
+            multiply(_displayedColor.b, _displayedOpacity), _displayedOpacity};
 }
 
 void Node::setCameraMask(unsigned short mask, bool applyChildren) {

@@ -213,6 +213,9 @@ protected:
     uint32_t processParentFlags(const AffineTransform& parentTransform, uint32_t parentFlags);
     // Pushes the displayed colour and opacity into whatever this node draws.
     virtual void updateColor() {}
+    // The displayed colour and opacity as a vertex colour; premultiplied, the colour is scaled by
+    // the opacity as premultiplied textures expect.
+    Color4B displayedVertexColor(bool premultiplied) const;
     // Visit helper for subclasses that draw something of their own around their children.
     void visitChildren(Renderer* renderer, const AffineTransform& transform, uint32_t flags);
     void childrenOnEnter();

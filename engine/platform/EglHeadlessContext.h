@@ -1,0 +1,37 @@
+// EglHeadlessContext.h — a GLES2 context without a display server (Mesa's surfaceless EGL
+// platform), and off-screen pbuffer surfaces to draw into. Used by the headless view of the host
+// and by the rendering tests. Main thread only.
+#pragma once
+
+#include "engine/platform/GLContextAttrs.h"
+
+#include <EGL/egl.h>
+
+#include <memory>
+
+namespace engine {
+
+class EglHeadlessContext {
+public:
+    // Null (logged) when EGL offers no display or no config with these bit depths.
+    static std::shared_ptr<EglHeadlessContext> create(const GLContextAttrs& attrs);
+    ~EglHeadlessContext();
+    EglHeadlessContext(const EglHeadlessContext&) = delete;
+    EglHeadlessContext& operator=(const EglHeadlessContext&) = delete;
+
+    // A surface of `width` x `height` pixels; EGL_NO_SURFACE (logged) on failure.
+    EGLSurface createSurface(int width, int height);
+    void destroySurface(EGLSurface surface);
+    // Makes the context current on `surface` for this thread.
+    bool makeCurrent(EGLSurface surface);
+    void swapBuffers(EGLSurface surface);
+
+private:
+    EglHeadlessContext() = default;
+
+    EGLDisplay _display = EGL_NO_DISPLAY;
+    EGLConfig _config = nullptr;
+    EGLContext _context = EGL_NO_CONTEXT;
+};
+
+}  // namespace engine

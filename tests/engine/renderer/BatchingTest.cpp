@@ -1,0 +1,124 @@
+// Which draws share a call, in which order commands run, and the per-frame counters.
+#include "tests/engine/renderer/RenderTestSupport.h"
+#include "tests/support/GLTestEnvironment.h"
+
+#include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/Renderer.h"
+
+using engine::BlendFunc;
+using engine::Color4B;
+using engine::Director;
+using engine::Sprite;
+
+namespace {
+
+const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+const engine::Renderer::FrameStats& stats() { return Director::getInstance()->getRenderer()->getFrameStats(); }
+
+}  // namespace
+
+class Batching : public test::GLTest {};
+
+TEST_F(Batching, SpritesShareACallOnlyWithTheSameTextureProgramAndBlend) {
+    struct Case {
+        const char* what;
+        bool secondTextureDiffers;
+        BlendFunc secondBlend;
+        unsigned drawCalls;
+    };
+    const Case cases[] = {
+        {"same texture and blend", false, BlendFunc::ALPHA_PREMULTIPLIED, 1},
+        {"another blend", false, BlendFunc::ADDITIVE, 3},
+        {"another texture", true, BlendFunc::ALPHA_PREMULTIPLIED, 3},
+    };
+    for (const Case& c : cases) {
+        engine::Scene* scene = gl.runScene(engine::Scene::create());
+        engine::Texture2D* texture = test::solidTexture(kRed);
+        Sprite* first = Sprite::createWithTexture(texture);
+        Sprite* second = Sprite::createWithTexture(c.secondTextureDiffers ? test::solidTexture(kGreen) : texture);
+        Sprite* third = Sprite::createWithTexture(texture);
+        second->setBlendFunc(c.secondBlend);
+        for (Sprite* sprite : {first, second, third}) scene->addChild(sprite);
+        gl.step();
+        EXPECT_EQ(stats().drawCalls, c.drawCalls) << c.what;
+        EXPECT_EQ(stats().quads, 3u) << c.what;
+        EXPECT_EQ(stats().triangles, 6u) << c.what;
+        EXPECT_EQ(stats().vertices, 12u) << c.what;
+    }
+}
+
+TEST_F(Batching, InvisibleNodesAndTheirChildrenAreNotDrawn) {
+    engine::Scene* scene = gl.runScene();
+    Sprite* parent = Sprite::createWithTexture(test::solidTexture(kRed));
+    parent->addChild(Sprite::createWithTexture(test::solidTexture(kRed)));
+    scene->addChild(parent);
+    parent->setVisible(false);
+    gl.step();
+    EXPECT_EQ(stats().drawCalls, 0u);
+    EXPECT_EQ(stats().quads, 0u);
+}
+
+TEST_F(Batching, GlobalZOrderDecidesOverTreeOrderAndGroupsSortInside) {
+    engine::Scene* scene = gl.runScene();
+    Sprite* back = Sprite::createWithTexture(test::solidTexture(kRed), {0, 0, 8, 8});
+    Sprite* front = Sprite::createWithTexture(test::solidTexture(kGreen), {0, 0, 8, 8});
+    for (Sprite* sprite : {back, front}) {
+        sprite->setScale(10);
+        sprite->setPosition(100, 100);
+    }
+    front->setGlobalZOrder(1);
+    scene->addChild(front);  // visited first, drawn last
+    scene->addChild(back);
+    gl.step();
+    EXPECT_TRUE(test::colorNear(gl.readPixel({100, 100}), kGreen));
+
+    // Commands queued inside a group run at the group's place, sorted among themselves.
+    engine::Renderer* renderer = Director::getInstance()->getRenderer();
+    std::vector<int> order;
+    engine::CustomCommand outer, innerLate, innerEarly, after;
+    engine::GroupCommand group;
+    outer.init(0, [&] { order.push_back(0); });
+    group.init(0);
+    innerLate.init(2, [&] { order.push_back(2); });
+    innerEarly.init(1, [&] { order.push_back(1); });
+    after.init(0, [&] { order.push_back(3); });
+    renderer->addCommand(&outer);
+    renderer->addCommand(&group);
+    renderer->pushGroup(&group);
+    renderer->addCommand(&innerLate);
+    renderer->addCommand(&innerEarly);
+    renderer->popGroup();
+    renderer->addCommand(&after);
+    renderer->render();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(Batching, ACustomCommandEndsTheBatchBeforeItRuns) {
+    engine::Scene* scene = gl.runScene();
+    engine::Texture2D* texture = test::solidTexture(kBlue);
+    Sprite* first = Sprite::createWithTexture(texture);
+    Sprite* second = Sprite::createWithTexture(texture);
+    scene->addChild(first);
+    scene->addChild(second);
+    engine::Renderer* renderer = Director::getInstance()->getRenderer();
+    unsigned callsBeforeCustom = 99;
+    engine::CustomCommand between;
+    between.init(0, [&] { callsBeforeCustom = 0; });
+
+    // Visit by hand so the custom command sits between the two sprites.
+    scene->visit(renderer, engine::AffineTransform::identity(), 0);
+    renderer->render();
+    EXPECT_EQ(stats().drawCalls, 1u);
+    first->visit(renderer, engine::AffineTransform::identity(), engine::kTransformDirty);
+    renderer->addCommand(&between);
+    second->visit(renderer, engine::AffineTransform::identity(), engine::kTransformDirty);
+    renderer->render();
+    EXPECT_EQ(callsBeforeCustom, 0u);
+    EXPECT_EQ(stats().drawCalls, 2u);
+}
