@@ -66,18 +66,26 @@ void UserDefault::load() {
     if (!files->isFileExist(_filePath)) return;  // first run: nothing stored yet
 
     std::string text;
-    if (!files->readFile(_filePath, text)) return;
     pugi::xml_document document;
-    pugi::xml_parse_result parsed =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
-    pugi::xml_node root = document.child(kRootName);
-    if (!parsed || !root) {
+    const char* problem = nullptr;
+    if (!files->readFile(_filePath, text)) {
+        problem = "unreadable";
+    } else if (pugi::xml_parse_result parsed = document.load_buffer(
+                   text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+               !parsed) {
+        problem = parsed.description();
+    } else if (!document.child(kRootName)) {
+        problem = "no settings root";
+    }
+    if (problem) {
+        // Moved aside rather than overwritten by the next flush: someone may want it back.
         const std::string aside = _filePath + kCorruptSuffix;
         log(kTag, "%s is corrupt (%s); starting with empty settings, the file is kept as %s",
-            _filePath.c_str(), parsed ? "no settings root" : parsed.description(), aside.c_str());
+            _filePath.c_str(), problem, aside.c_str());
         files->renameFile(_filePath, aside);
         return;
     }
+    pugi::xml_node root = document.child(kRootName);
     for (pugi::xml_node entry : root.children(kEntryName)) {
         pugi::xml_attribute key = entry.attribute("key");
         if (!key) {
