@@ -17,7 +17,7 @@ public:
     Image() = default;
 
     // Decodes a PNG file. The name goes through the file utilities' search paths. False (logged)
-    // when the file is missing or is not a readable PNG; the image is then left empty.
+    // when the file is missing or is not a readable PNG; the image then keeps what it held.
     bool initWithImageFile(const std::string& path);
     // Decodes a PNG held in memory; the bytes are not kept.
     bool initWithImageData(const uint8_t* data, std::size_t size);

@@ -68,6 +68,7 @@ struct TextureCache::Impl {
     // Main thread only.
     std::map<AsyncRequestId, Request> requests;
     std::map<std::string, std::vector<AsyncRequestId>> decoding;  // full path -> requests awaiting it
+    std::size_t decodesInFlight = 0;  // queued or running, result not yet back on the main thread
     AsyncRequestId lastRequestId = 0;
 
     std::mutex jobsMutex;
@@ -150,6 +151,7 @@ void TextureCache::Impl::runWorker() {
 }
 
 void TextureCache::Impl::finishDecode(const std::string& fullPath, Image* image) {
+    --decodesInFlight;
     RefPtr<Texture2D> texture;
     {
         std::lock_guard lock(texturesMutex);
@@ -229,7 +231,10 @@ TextureCache::AsyncRequestId TextureCache::addImageAsync(const std::string& path
     }
     std::vector<AsyncRequestId>& waiting = _impl->decoding[fullPath];
     waiting.push_back(request);
-    if (waiting.size() == 1) _impl->enqueue({fullPath, Image::isPNGPremultipliedAlphaEnabled()});
+    if (waiting.size() == 1) {
+        ++_impl->decodesInFlight;
+        _impl->enqueue({fullPath, Image::isPNGPremultipliedAlphaEnabled()});
+    }
     return request;
 }
 
@@ -237,7 +242,7 @@ void TextureCache::unbindImageAsync(AsyncRequestId request) { _impl->requests.er
 
 void TextureCache::unbindAllImageAsync() { _impl->requests.clear(); }
 
-std::size_t TextureCache::getPendingDecodeCount() const { return _impl->decoding.size(); }
+std::size_t TextureCache::getPendingDecodeCount() const { return _impl->decodesInFlight; }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     std::lock_guard lock(_impl->texturesMutex);

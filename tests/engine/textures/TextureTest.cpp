@@ -1,0 +1,150 @@
+// TextureTest.cpp — GL textures: uploads, sub-image updates of exact pixels, parameters, deletion,
+// and reading the frame buffer back into a top-down image.
+#include "engine/textures/Texture2D.h"
+
+#include "engine/textures/FramebufferReadback.h"
+#include "engine/textures/Image.h"
+
+#include "HeadlessGL.h"
+#include "tests/engine/io/LogLines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Image;
+using engine::RefPtr;
+using engine::Texture2D;
+using Bytes = std::vector<uint8_t>;
+
+class TextureTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ensureHeadlessGL()); }
+    void TearDown() override { engine::AutoreleasePool::current().clear(); }
+
+    // A texture of `width` × `height` pixels, each pixel (x, y, 7, 255): every pixel tells where it is.
+    static RefPtr<Texture2D> coordinateTexture(int width, int height) {
+        Bytes pixels;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) pixels.insert(pixels.end(), {uint8_t(x), uint8_t(y), 7, 255});
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();
+        EXPECT_TRUE(texture->initWithData(pixels.data(), Texture2D::PixelFormat::RGBA8888, width, height, false));
+        return texture;
+    }
+};
+
+GLint parameter(GLuint texture, GLenum name) {
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, name, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+}
+
+TEST_F(TextureTest, UploadsPixelsWithLinearClampedSampling) {
+    RefPtr<Texture2D> texture = coordinateTexture(3, 2);
+    ASSERT_NE(texture->getName(), 0u);
+    EXPECT_EQ(texture->getPixelsWide(), 3);
+    EXPECT_EQ(texture->getPixelsHigh(), 2);
+    EXPECT_EQ(texture->getContentSize(), engine::Size(3, 2));
+    EXPECT_FALSE(texture->hasPremultipliedAlpha());
+    EXPECT_EQ(readTexturePixels(texture->getName(), 3, 2),
+              (Bytes{0, 0, 7, 255, 1, 0, 7, 255, 2, 0, 7, 255, 0, 1, 7, 255, 1, 1, 7, 255, 2, 1, 7, 255}));
+    EXPECT_EQ(parameter(texture->getName(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+    EXPECT_EQ(parameter(texture->getName(), GL_TEXTURE_MAG_FILTER), GL_LINEAR);
+    EXPECT_EQ(parameter(texture->getName(), GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(parameter(texture->getName(), GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+
+    texture->setAliasTexParameters();
+    EXPECT_EQ(parameter(texture->getName(), GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    EXPECT_EQ(parameter(texture->getName(), GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    texture->setAntiAliasTexParameters();
+    EXPECT_EQ(parameter(texture->getName(), GL_TEXTURE_MIN_FILTER), GL_LINEAR);
+}
+
+TEST_F(TextureTest, LeavesTheBoundTextureBoundAndDeletesItsNameWhenFreed) {
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+
+    auto* texture = new Texture2D();
+    const uint8_t alpha[4] = {0, 64, 128, 255};
+    ASSERT_TRUE(texture->initWithData(alpha, Texture2D::PixelFormat::A8, 2, 2, true));
+    GLuint name = texture->getName();
+    EXPECT_TRUE(glIsTexture(name));
+    texture->updateWithData(alpha, 0, 0, 1, 1);
+    texture->setAliasTexParameters();
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), other);
+
+    texture->release();
+    EXPECT_FALSE(glIsTexture(name));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &other);
+}
+
+TEST_F(TextureTest, SubImageUploadChangesExactlyTheGivenPixels) {
+    RefPtr<Texture2D> texture = coordinateTexture(4, 4);
+    Bytes expected = readTexturePixels(texture->getName(), 4, 4);
+    const Bytes patch = {200, 201, 202, 203, 210, 211, 212, 213};  // two pixels, one row
+    ASSERT_TRUE(texture->updateWithData(patch.data(), 1, 2, 2, 1));
+    std::copy(patch.begin(), patch.end(), expected.begin() + (2 * 4 + 1) * 4);
+    EXPECT_EQ(readTexturePixels(texture->getName(), 4, 4), expected);
+
+    LogLines logs;
+    const int outside[][4] = {{3, 0, 2, 1}, {0, 3, 1, 2}, {-1, 0, 1, 1}, {0, -1, 1, 1}, {0, 0, 0, 1}, {0, 0, 5, 1}};
+    for (const auto& [x, y, w, h] : outside) {
+        Bytes pixels(std::size_t(std::max(w, 1) * std::max(h, 1)) * 4, 99);
+        EXPECT_FALSE(texture->updateWithData(pixels.data(), x, y, w, h)) << x << "," << y << " " << w << "x" << h;
+    }
+    EXPECT_TRUE(logs.contains("outside the 4 x 4 texture"));
+    EXPECT_EQ(readTexturePixels(texture->getName(), 4, 4), expected);
+}
+
+TEST_F(TextureTest, KeepsTheDecodedImageOnlyWhenAsked) {
+    const Bytes pixels = {1, 2, 3, 4};
+    auto* image = new Image();
+    ASSERT_TRUE(image->initWithRawData(pixels.data(), 1, 1, true));
+    Texture2D plain, keeping;
+    ASSERT_TRUE(plain.initWithImage(image));
+    ASSERT_TRUE(keeping.initWithImage(image, true));
+    EXPECT_EQ(plain.getImage(), nullptr);
+    EXPECT_EQ(keeping.getImage(), image);
+    EXPECT_EQ(image->getReferenceCount(), 2u);
+    EXPECT_TRUE(keeping.hasPremultipliedAlpha());
+    image->release();
+
+    LogLines logs;
+    Texture2D empty;
+    Image nothing;
+    EXPECT_FALSE(empty.initWithImage(&nothing));
+    EXPECT_FALSE(empty.initWithData(nullptr, Texture2D::PixelFormat::RGBA8888, 4, 4, false));
+    EXPECT_EQ(empty.getName(), 0u);
+}
+
+TEST_F(TextureTest, FramebufferReadBackIsTopDown) {
+    RefPtr<Texture2D> texture = coordinateTexture(2, 3);
+    TextureFramebuffer framebuffer(texture->getName());
+    ASSERT_TRUE(framebuffer.isComplete());
+
+    Image* image = engine::readFramebufferToImage(0, 0, 2, 3);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 2);
+    EXPECT_EQ(image->getHeight(), 3);
+    EXPECT_TRUE(image->hasPremultipliedAlpha());
+    // GL's row 2 is the top of the frame, so it comes first.
+    EXPECT_EQ(Bytes(image->getData(), image->getData() + image->getDataLen()),
+              (Bytes{0, 2, 7, 255, 1, 2, 7, 255, 0, 1, 7, 255, 1, 1, 7, 255, 0, 0, 7, 255, 1, 0, 7, 255}));
+
+    Image* corner = engine::readFramebufferToImage(1, 2, 1, 1);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(Bytes(corner->getData(), corner->getData() + 4), (Bytes{1, 2, 7, 255}));
+
+    LogLines logs;
+    EXPECT_EQ(engine::readFramebufferToImage(0, 0, 0, 3), nullptr);
+    EXPECT_TRUE(logs.contains("nothing to read"));
+}
+
+}  // namespace
