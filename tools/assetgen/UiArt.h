@@ -1,0 +1,30 @@
+// UiArt.h — buttons, dialogs, frames, icons, highlights, speech bubbles and the full-screen
+// backgrounds. Layout code names these pictures through the path constants in UiPaths.h.
+#pragma once
+
+#include "tools/assetgen/Canvas.h"
+
+#include <string>
+
+namespace assetgen {
+
+constexpr int kDesignW = 768, kDesignH = 1363;
+
+enum class Glyph {
+    Menu, MenuOpen, Home, Back, MusicOn, MusicOff, Star, Trophy, Grid, Reset, Camera, Close, Mail, Share,
+    Lock, Crown, Info, SoundOn, SoundOff, Next, Last, Play, Book, Trash, Phone, Heart, Check
+};
+
+Canvas drawButton(Glyph glyph, Color color, int size, bool pressed);
+Canvas drawTextButton(const char* text, Color color, int width, int height);
+Canvas drawBackground(const std::string& theme);  // 768 x 1363
+Canvas drawFrame(int group);                        // the fairy's picture frame, 1..3
+Canvas drawCategoryIcon(const char* key, int group);
+Canvas drawHighlight(int kind);                     // 1 choose, 2 choose02, 3 choose03
+Canvas drawSpeechBubble(const char* text, Color color, int width, int height);
+Canvas drawNumber(int n);
+Canvas drawPanel(int width, int height, Color color, const char* title);
+Canvas drawEmblem(int princess, int size);          // flower, leaf, butterfly, or a star for 4
+Canvas drawAppIcon(int size);
+
+}  // namespace assetgen
