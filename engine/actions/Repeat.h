@@ -1,0 +1,70 @@
+// Repeat.h — actions that replay another: a number of times (Repeat), without end
+// (RepeatForever), backwards (ReverseTime). Each round restarts the inner action on the target,
+// so relative actions carry on from where the last round ended.
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Repeat : public ActionInterval {
+public:
+    // Null (logged) without an action. Zero times does nothing.
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+    bool init(FiniteTimeAction* action, unsigned times);
+
+    Repeat* clone() const override;
+    Repeat* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float time) override;
+
+    FiniteTimeAction* getInnerAction() const { return _inner.get(); }
+    unsigned getTimes() const { return _times; }
+
+private:
+    RefPtr<FiniteTimeAction> _inner;
+    unsigned _times = 0;
+    unsigned _completed = 0;  // rounds finished in this run
+};
+
+// Never done; stops only when stopped. Not a finite action, so it cannot be put in a sequence.
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(ActionInterval* action);
+    bool init(ActionInterval* action);
+
+    RepeatForever* clone() const override;
+    RepeatForever* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    // Time left over when a round ends goes into the next one. A round of zero length runs once
+    // per step.
+    void step(float delta) override;
+    bool isDone() const override { return false; }
+
+    ActionInterval* getInnerAction() const { return _inner.get(); }
+
+private:
+    RefPtr<ActionInterval> _inner;
+};
+
+// Plays the inner action from its end to its start.
+class ReverseTime : public ActionInterval {
+public:
+    static ReverseTime* create(ActionInterval* action);
+    bool init(ActionInterval* action);
+
+    ReverseTime* clone() const override;
+    // The inner action itself, forwards.
+    ActionInterval* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float time) override;
+
+private:
+    RefPtr<ActionInterval> _inner;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// Speed.h — runs another action faster or slower by scaling each step's delta.
+#pragma once
+
+#include "engine/actions/Action.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Speed : public Action {
+public:
+    // Null (logged) without an action.
+    static Speed* create(Action* action, float speed);
+    bool init(Action* action, float speed);
+
+    Speed* clone() const override;
+    Speed* reverse() const override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float delta) override { _inner->step(delta * _speed); }
+    bool isDone() const override { return _inner->isDone(); }
+
+    // 1 is normal speed, 2 twice as fast, 0 holds the action.
+    float getSpeed() const { return _speed; }
+    void setSpeed(float speed) { _speed = speed; }
+    Action* getInnerAction() const { return _inner.get(); }
+
+private:
+    RefPtr<Action> _inner;
+    float _speed = 1;
+};
+
+}  // namespace engine
