@@ -4,7 +4,6 @@
 // files, images and its job queue, and hands each result back through the scheduler.
 #include "engine/textures/TextureCache.h"
 
-#include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -58,8 +57,7 @@ struct TextureCache::Impl {
     void finishDecode(const std::string& fullPath, Image* image);
     void complete(AsyncRequestId request, Texture2D* texture);
 
-    Scheduler* scheduler;  // not retained: the director's outlives the cache
-    std::mutex schedulerMutex;
+    Scheduler* const scheduler;  // not retained: outlives the cache
     const std::thread::id mainThread;
 
     std::mutex texturesMutex;
@@ -82,15 +80,8 @@ struct TextureCache::Impl {
 };
 
 void TextureCache::Impl::post(std::function<void(Impl&)> work) {
-    Scheduler* target;
-    {
-        // Resolved on first use: the director builds its cache before anyone can ask it.
-        std::lock_guard lock(schedulerMutex);
-        if (!scheduler) scheduler = Director::getInstance()->getScheduler();
-        target = scheduler;
-    }
     std::weak_ptr<char> alive = lifetime;
-    target->performFunctionInMainThread([this, alive, work = std::move(work)] {
+    scheduler->performFunctionInMainThread([this, alive, work = std::move(work)] {
         if (!alive.expired()) work(*this);
     });
 }
@@ -178,7 +169,9 @@ void TextureCache::Impl::complete(AsyncRequestId request, Texture2D* texture) {
     }
 }
 
-TextureCache::TextureCache(Scheduler* scheduler) : _impl(std::make_unique<Impl>(scheduler)) {}
+TextureCache::TextureCache(Scheduler* scheduler) : _impl(std::make_unique<Impl>(scheduler)) {
+    assert(scheduler && "the cache hands results to the main thread through a scheduler");
+}
 
 TextureCache::~TextureCache() {
     {

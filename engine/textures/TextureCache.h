@@ -24,9 +24,9 @@ public:
     using AsyncRequestId = std::uint64_t;
 
     // Construct on the main thread: that thread is the one GL and the callbacks belong to.
-    // Results of worker decodes reach the main thread through `scheduler`'s
-    // performFunctionInMainThread; null means the director's scheduler.
-    explicit TextureCache(Scheduler* scheduler = nullptr);
+    // Results of worker decodes reach it through `scheduler`'s performFunctionInMainThread; the
+    // scheduler is not retained and must outlive the cache (the director owns both).
+    explicit TextureCache(Scheduler* scheduler);
     ~TextureCache();  // joins the worker; pending callbacks are dropped
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;

@@ -6,9 +6,10 @@
 #include "engine/io/FileUtils.h"
 #include "engine/textures/Image.h"
 
-#include "HeadlessGL.h"
+#include "TextureReadback.h"
 #include "PngWriter.h"
 #include "tests/engine/io/LogLines.h"
+#include "tests/support/GLTestEnvironment.h"
 #include "tests/engine/io/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,11 @@ using engine::Scheduler;
 using engine::Texture2D;
 using engine::TextureCache;
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public test::GLTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(ensureHeadlessGL());
+        GLTest::SetUp();
+        if (IsSkipped()) return;
         savedRoot = files->getDefaultResourceRootPath();
         savedPaths = files->getSearchPaths();
         files->setDefaultResourceRootPath(assets.path());

@@ -5,8 +5,9 @@
 #include "engine/textures/FramebufferReadback.h"
 #include "engine/textures/Image.h"
 
-#include "HeadlessGL.h"
+#include "TextureReadback.h"
 #include "tests/engine/io/LogLines.h"
+#include "tests/support/GLTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,8 @@ using engine::RefPtr;
 using engine::Texture2D;
 using Bytes = std::vector<uint8_t>;
 
-class TextureTest : public ::testing::Test {
+class TextureTest : public test::GLTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(ensureHeadlessGL()); }
-    void TearDown() override { engine::AutoreleasePool::current().clear(); }
 
     // A texture of `width` × `height` pixels, each pixel (x, y, 7, 255): every pixel tells where it is.
     static RefPtr<Texture2D> coordinateTexture(int width, int height) {

@@ -1,17 +1,11 @@
-// HeadlessGL.h — a GL ES 2 context on Mesa's surfaceless EGL platform, made current once for the
-// whole test process; textures are checked by drawing nothing and reading pixels back through a
-// framebuffer object.
+// TextureReadback.h — reads a texture's pixels back by drawing nothing: the texture becomes the
+// colour attachment of a framebuffer object, and glReadPixels reads it.
 #pragma once
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
 #include <cstdint>
 #include <vector>
-
-// True when a context is current (created on the first call).
-bool ensureHeadlessGL();
 
 // Binds a framebuffer object drawing into `texture` for the lifetime of the scope.
 class TextureFramebuffer {
@@ -25,7 +19,9 @@ public:
 
 private:
     GLuint _framebuffer = 0;
+    GLint _previous = 0;
 };
 
-// Reads a texture's RGBA8 pixels in GL row order (row 0 = the first row uploaded).
+// A texture's RGBA8 pixels in GL row order (row 0 = the first row uploaded); empty when the
+// texture cannot be read.
 std::vector<uint8_t> readTexturePixels(GLuint texture, int width, int height);
