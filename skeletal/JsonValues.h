@@ -20,6 +20,11 @@ public:
         if (_error.empty()) _error = std::move(message);
         return false;
     }
+    // Puts where it happened in front of the error already set.
+    bool context(const std::string& where) {
+        _error = where + ": " + _error;
+        return false;
+    }
     const std::string& error() const { return _error; }
 
     // The member, or null when absent (or when `object` is not an object).

@@ -11,6 +11,7 @@
 #include <rapidjson/error/en.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace skeletal {
 
@@ -82,7 +83,7 @@ bool SkeletonJsonReader::readBones(const Value& root) {
             !number(map, "shearX", 0, bone->shearX) || !number(map, "shearY", 0, bone->shearY) ||
             !string(map, "transform", "", transform) || !boolean(map, "skin", false, bone->skinRequired) ||
             !boolean(map, "inheritRotation", true, inheritRotation) || !boolean(map, "inheritScale", true, inheritScale))
-            return fail("bone '" + bone->name + "': " + error());
+            return context("bone '" + bone->name + "'");
         if (bone->name.empty()) return fail("a bone has no name");
         if (_data->findBone(bone->name)) return fail("bone '" + bone->name + "' is defined twice");
         if (!parentName.empty()) {
@@ -126,13 +127,13 @@ bool SkeletonJsonReader::readSlots(const Value& root) {
         if (!string(map, "name", "", slot->name) || !string(map, "bone", "", boneName) ||
             !color(map, "color", {1, 1, 1, 1}, slot->color) || !string(map, "attachment", "", slot->attachmentName) ||
             !string(map, "blend", "normal", blend))
-            return fail("slot '" + slot->name + "': " + error());
+            return context("slot '" + slot->name + "'");
         if (slot->name.empty()) return fail("a slot has no name");
         if (_data->findSlot(slot->name)) return fail("slot '" + slot->name + "' is defined twice");
         slot->boneData = _data->findBone(boneName);
         if (!slot->boneData) return fail("slot '" + slot->name + "': bone '" + boneName + "' not found");
         if (Reader::find(map, "dark")) {
-            if (!color(map, "dark", {0, 0, 0, 1}, slot->darkColor)) return fail("slot '" + slot->name + "': " + error());
+            if (!color(map, "dark", {0, 0, 0, 1}, slot->darkColor)) return context("slot '" + slot->name + "'");
             slot->darkColor.a = 1;
             slot->hasDarkColor = true;
         }
@@ -161,7 +162,7 @@ bool SkeletonJsonReader::readIk(const Value& root) {
             !number(map, "softness", 0, ik->softness) || !boolean(map, "bendPositive", true, bendPositive) ||
             !boolean(map, "compress", false, ik->compress) || !boolean(map, "stretch", false, ik->stretch) ||
             !boolean(map, "uniform", false, ik->uniform) || !boolean(map, "skin", false, ik->skinRequired))
-            return fail("IK '" + ik->name + "': " + error());
+            return context("IK '" + ik->name + "'");
         ik->softness *= _scale;
         ik->bendDirection = bendPositive ? 1 : -1;
         const Value* bones = array(map, "bones");
@@ -229,7 +230,7 @@ bool SkeletonJsonReader::readSkin(const std::string& name, const Value& map, boo
         }
         if (!error().empty()) return false;
     }
-    if (attachments && !readAttachments(*skin, *attachments)) return fail("skin '" + name + "': " + error());
+    if (attachments && !readAttachments(*skin, *attachments)) return context("skin '" + name + "'");
     _data->skins.push_back(std::move(skin));
     return true;
 }
@@ -245,7 +246,7 @@ bool SkeletonJsonReader::readAttachments(Skin& skin, const Value& slots) {
             bool skipped = false;
             auto attachment = readAttachment(skin, slotIndex, key, it->value, skipped);
             if (skipped) continue;
-            if (!attachment) return fail("attachment '" + key + "' in slot '" + slotName + "': " + error());
+            if (!attachment) return context("attachment '" + key + "' in slot '" + slotName + "'");
             skin.setAttachment(slotIndex, key, std::move(attachment));
         }
     }
@@ -379,14 +380,16 @@ bool SkeletonJsonReader::readVertices(const Value& map, VertexAttachment& attach
     for (int vertex = 0; vertex < vertexCount; ++vertex) {
         if (i >= numbers) return fail("weighted vertices end early");
         float countValue = at(i++);
-        int count = int(countValue);
-        if (float(count) != countValue || count < 1 || i + std::size_t(count) * 4 > numbers)
+        if (!(countValue >= 1 && countValue <= float(boneCount)) || countValue != std::floor(countValue))
             return fail("bad bone count in weighted vertices");
+        int count = int(countValue);
+        if (i + std::size_t(count) * 4 > numbers) return fail("bad bone count in weighted vertices");
         attachment.bones.push_back(count);
         for (int k = 0; k < count; ++k) {
             float boneValue = at(i);
+            if (!(boneValue >= 0 && boneValue < float(boneCount)) || boneValue != std::floor(boneValue))
+                return fail("bad bone index in weighted vertices");
             int bone = int(boneValue);
-            if (float(bone) != boneValue || bone < 0 || bone >= boneCount) return fail("bad bone index in weighted vertices");
             attachment.bones.push_back(bone);
             attachment.vertices.push_back(at(i + 1) * _scale);
             attachment.vertices.push_back(at(i + 2) * _scale);
@@ -431,7 +434,7 @@ bool SkeletonJsonReader::readEvents(const Value& root) {
         if (!integer(map, "int", 0, event->intValue) || !number(map, "float", 0, event->floatValue) ||
             !string(map, "string", "", event->stringValue) || !string(map, "audio", "", event->audioPath) ||
             !number(map, "volume", 1, event->volume) || !number(map, "balance", 0, event->balance))
-            return fail("event '" + event->name + "': " + error());
+            return context("event '" + event->name + "'");
         _data->events.push_back(std::move(event));
     }
     return true;

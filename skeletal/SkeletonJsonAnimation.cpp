@@ -17,7 +17,7 @@ bool SkeletonJsonReader::readAnimations(const Value& root) {
     for (auto it = animations->MemberBegin(); it != animations->MemberEnd(); ++it) {
         std::string name = it->name.GetString();
         auto animation = readAnimation(name, it->value);
-        if (!animation) return fail("animation '" + name + "': " + error());
+        if (!animation) return context("animation '" + name + "'");
         _data->animations.push_back(std::move(animation));
     }
     return true;
