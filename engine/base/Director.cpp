@@ -97,11 +97,12 @@ void Director::setNextScene() {
     Scene* leaving = _runningScene;
     _runningScene = _nextScene;
     _nextScene = nullptr;
+    // The transition shows the outgoing scene a while longer, and exits and cleans it up itself.
     if (leaving && !enteringTransition) {
         leaving->onExitTransitionDidStart();
         leaving->onExit();
+        if (_sendCleanupToScene) leaving->cleanup();
     }
-    if (leaving && _sendCleanupToScene) leaving->cleanup();
     _sendCleanupToScene = false;
     if (leaving) leaving->release();
     if (!leavingTransition) {

@@ -22,16 +22,16 @@ bool TransitionScene::init(float duration, Scene* scene) {
         log("TransitionScene", "no incoming scene; the transition is not made");
         return false;
     }
+    Scene* outgoing = Director::getInstance()->getRunningScene();
+    if (outgoing == scene) {
+        log("TransitionScene", "the incoming scene is the running one; the transition is not made");
+        return false;
+    }
     if (!Scene::init()) return false;
     _duration = std::max(0.f, duration);
     _inScene = scene;
     _inScene->retain();
-    _outScene = Director::getInstance()->getRunningScene();
-    if (!_outScene) _outScene = Scene::create();
-    if (_outScene == _inScene) {
-        log("TransitionScene", "the incoming scene is the running one; the transition is not made");
-        return false;
-    }
+    _outScene = outgoing ? outgoing : Scene::create();
     _outScene->retain();
     return true;
 }
