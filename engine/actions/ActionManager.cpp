@@ -130,6 +130,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         log("ActionManager", "addAction: %s is null, ignored", action ? "target" : "action");
         return;
     }
+    if (action->getTarget() && action->getTarget() != target) {
+        log("ActionManager", "addAction: the action runs on another target, ignored");
+        return;
+    }
     TargetActions* entry = _impl->find(target);
     if (entry && std::any_of(entry->actions.begin(), entry->actions.end(),
                              [&](const RefPtr<Action>& running) { return running.get() == action; })) {

@@ -5,7 +5,6 @@
 #include "engine/platform/Log.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -38,6 +37,7 @@ Repeat* Repeat::reverse() const {
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _completed = 0;
+    _roundStart = 0;
     _inner->startWithTarget(target);
 }
 
@@ -46,32 +46,43 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
-void Repeat::update(float time) {
+bool Repeat::finishRound() {
     unsigned run = getRunId();
-    // Ends the round under way and starts the next, if any; false when the run was stopped.
-    auto finishRound = [&] {
-        _inner->update(1);
-        if (getRunId() != run) return false;
-        if (++_completed < _times) {
-            _inner->stop();
-            _inner->startWithTarget(_target);
-        }
-        return true;
-    };
+    _inner->update(1);
+    if (getRunId() != run) return false;
+    _roundStart += _inner->getDuration();
+    if (++_completed < _times) {
+        _inner->stop();
+        _inner->startWithTarget(_target);
+    }
+    return true;
+}
 
-    double innerDuration = _inner->getDuration();
-    if (innerDuration <= 0) {  // every round at once
-        while (_completed < _times)
+void Repeat::advanceTo(double seconds) {
+    while (_completed < _times) {
+        double duration = _inner->getDuration();
+        if (seconds + kTimeTolerance >= _roundStart + duration) {
             if (!finishRound()) return;
+            continue;
+        }
+        double local = (seconds - _roundStart) / duration;
+        _inner->update(static_cast<float>(seconds >= 0 ? std::max(local, 0.0) : local));
         return;
     }
-    double rounds = time * static_cast<double>(_times);
-    unsigned reached = _times;
-    if (time < 1) reached = static_cast<unsigned>(std::clamp(std::floor(rounds + kTimeTolerance / innerDuration), 0.0,
-                                                             static_cast<double>(_times)));
-    while (_completed < reached)
+}
+
+void Repeat::step(float delta) {
+    _elapsed += delta;
+    advanceTo(_elapsed);
+}
+
+void Repeat::update(float time) {
+    if (time < 1) {
+        advanceTo(time * static_cast<double>(_duration));
+        return;
+    }
+    while (_completed < _times)
         if (!finishRound()) return;
-    if (_completed < _times) _inner->update(static_cast<float>(rounds - _completed));
 }
 
 // --- RepeatForever ---

@@ -18,15 +18,26 @@ public:
     Repeat* reverse() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
+    // Stepped on its own, each round lasts the inner action's duration as it is when the round
+    // starts (an action may pick a new one each time it starts), and it is done after the last.
+    void step(float delta) override;
+    bool isDone() const override { return _completed >= _times; }
+    // Driven by a parent, it fits its rounds into its own duration; time 1 ends them all.
     void update(float time) override;
 
     FiniteTimeAction* getInnerAction() const { return _inner.get(); }
     unsigned getTimes() const { return _times; }
 
 private:
+    // Plays the rounds up to `seconds` since the start.
+    void advanceTo(double seconds);
+    // Ends the round under way and starts the next, if any; false when a call-back stopped the run.
+    bool finishRound();
+
     RefPtr<FiniteTimeAction> _inner;
     unsigned _times = 0;
     unsigned _completed = 0;  // rounds finished in this run
+    double _roundStart = 0;   // seconds at which the current round began
 };
 
 // Never done; stops only when stopped. Not a finite action, so it cannot be put in a sequence.

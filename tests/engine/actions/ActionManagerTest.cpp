@@ -153,7 +153,10 @@ TEST_F(ActionManagerTest, BadCallsAreRefused) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     run(action);
     run(action);  // already running here
+    Node* other = Node::create();
+    run(action, other);  // running elsewhere: sharing it would corrupt both
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
     manager()->removeAction(nullptr);
     manager()->removeAction(DelayTime::create(1));  // never run
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);

@@ -85,6 +85,35 @@ TEST_F(CompositeAction, RepeatRestartsRelativeActionsFromWhereTheyEnded) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+// A delay that takes the next of its durations each time it starts and notes the frame it ends on.
+struct ChangingDelay : DelayTime {
+    std::vector<float> durations;
+    std::size_t next = 0;
+    const int* frame = nullptr;
+    std::vector<int> ends;
+    void startWithTarget(Node* target) override {
+        setDuration(durations[next++ % durations.size()]);
+        DelayTime::startWithTarget(target);
+    }
+    void update(float time) override {
+        if (time == 1) ends.push_back(*frame);
+    }
+};
+
+TEST_F(CompositeAction, RepeatGivesEachRoundTheDurationItStartsWith) {
+    int frame = 0;
+    auto* delay = createAutoreleased<ChangingDelay>(0.0f);
+    delay->durations = {0.5f, 1.0f, 0.25f};
+    delay->frame = &frame;
+    run(Repeat::create(delay, 3));
+    for (frame = 1; frame <= 104; ++frame) stepFrames(1);
+    EXPECT_EQ(delay->ends, (std::vector<int>{30, 90}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    stepFrames(1);
+    EXPECT_EQ(delay->ends, (std::vector<int>{30, 90, 105}));
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(CompositeAction, RepeatForeverLoopsOnExactRoundsAndCarriesLeftoverTime) {
     std::string marks;
     auto* forever = run(RepeatForever::create(Sequence::create(MoveBy::create(1, {10, 0}), mark(marks, 'x'))));
