@@ -32,6 +32,15 @@ inline constexpr const char* kParticleDot = "particles/dot.png";
 inline constexpr const char* kParticleHeart = "particles/heart.png";
 inline constexpr const char* kParticlePetal = "particles/petal.png";
 
+// Particle files the layouts place (the game itself names only particles/change.plist).
+inline constexpr const char* kFxSparkle = "particles/sparkle.plist";
+inline constexpr const char* kFxHearts = "particles/hearts.plist";
+inline constexpr const char* kFxPetals = "particles/petals.plist";
+inline constexpr const char* kFxLeaves = "particles/leaves.plist";
+inline constexpr const char* kFxStars = "particles/stars.plist";
+inline constexpr const char* kFxConfetti = "particles/confetti.plist";
+inline constexpr const char* kFxChange = "particles/change.plist";
+
 // "game/05_UI/bg/<theme>.png" for welcome, main, game01..03, stage01..03, show, loading01..04.
 const char* background(const char* theme);
 // "game/05_UI/loading/emblemNN.png", the floating picture of a loading screen.
