@@ -13,10 +13,10 @@ using namespace engine;
 Action* actionFor(int index) {
     switch (index % 3) {
         case 0:
-            return RepeatForever::create(Sequence::create(MoveBy::create(0.5f, {20, 0}), ScaleTo::create(0.25f, 1.2f),
-                                                          FadeTo::create(0.25f, 128), CallFunc::create([] {}),
-                                                          MoveBy::create(0.5f, {-20, 0}), ScaleTo::create(0.25f, 1),
-                                                          FadeTo::create(0.25f, 255)));
+            return RepeatForever::create(Sequence::create(
+                MoveBy::create(0.5f, {20, 0}), ScaleTo::create(0.25f, 1.2f), FadeTo::create(0.25f, 128),
+                CallFunc::create([] {}), MoveBy::create(0.5f, {-20, 0}), ScaleTo::create(0.25f, 1),
+                FadeTo::create(0.25f, 255)));
         case 1:
             return RepeatForever::create(Sequence::create(EaseSineInOut::create(MoveBy::create(1, {0, 30})),
                                                           EaseBackOut::create(MoveBy::create(1, {0, -30}))));
@@ -39,8 +39,8 @@ void BM_ActionManagerStep(benchmark::State& state) {
     AutoreleasePool::current().clear();
     for (auto _ : state) manager->update(1.0f / 60);
     state.counters["nodes"] = nodeCount;
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     manager->removeAllActions();
     manager->release();
     nodes.clear();

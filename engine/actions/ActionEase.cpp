@@ -53,11 +53,15 @@ Ease* remadeWithRate(const Source& source, ActionInterval* inner) {
 }
 }  // namespace
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) { return createAutoreleased<EaseIn>(action, rate); }
+EaseIn* EaseIn::create(ActionInterval* action, float rate) {
+    return createAutoreleased<EaseIn>(action, rate);
+}
 EaseIn* EaseIn::clone() const { return remadeWithRate<EaseIn>(*this, _inner->clone()); }
 ActionEase* EaseIn::reverse() const { return remadeWithRate<EaseOut>(*this, _inner->reverse()); }
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate) { return createAutoreleased<EaseOut>(action, rate); }
+EaseOut* EaseOut::create(ActionInterval* action, float rate) {
+    return createAutoreleased<EaseOut>(action, rate);
+}
 EaseOut* EaseOut::clone() const { return remadeWithRate<EaseOut>(*this, _inner->clone()); }
 ActionEase* EaseOut::reverse() const { return remadeWithRate<EaseIn>(*this, _inner->reverse()); }
 
@@ -80,7 +84,9 @@ void EaseBezierAction::setBezierParameters(float p0, float p1, float p2, float p
     _p[3] = p3;
 }
 
-float EaseBezierAction::easeTime(float time) const { return tween::bezierAt(_p[0], _p[1], _p[2], _p[3], time); }
+float EaseBezierAction::easeTime(float time) const {
+    return tween::bezierAt(_p[0], _p[1], _p[2], _p[3], time);
+}
 
 EaseBezierAction* EaseBezierAction::clone() const {
     ActionInterval* inner = _inner->clone();

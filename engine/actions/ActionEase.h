@@ -80,9 +80,12 @@ constexpr TweenType mirroredTween(TweenType type) {
     int value = static_cast<int>(type);
     if (value < 1) return type;
     switch ((value - 1) % 3) {
-        case 0: return static_cast<TweenType>(value + 1);  // in -> out
-        case 1: return static_cast<TweenType>(value - 1);  // out -> in
-        default: return type;                              // in-out
+        case 0:
+            return static_cast<TweenType>(value + 1);  // in -> out
+        case 1:
+            return static_cast<TweenType>(value - 1);  // out -> in
+        default:
+            return type;  // in-out
     }
 }
 

@@ -53,7 +53,9 @@ void FlipY::update(float) {
 FlipY* FlipY::clone() const { return create(_flipped); }
 FlipY* FlipY::reverse() const { return create(!_flipped); }
 
-CallFunc* CallFunc::create(const std::function<void()>& function) { return createAutoreleased<CallFunc>(function); }
+CallFunc* CallFunc::create(const std::function<void()>& function) {
+    return createAutoreleased<CallFunc>(function);
+}
 
 void CallFunc::update(float) {
     if (!_function) return;

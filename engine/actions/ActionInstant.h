@@ -1,5 +1,6 @@
 // ActionInstant.h — actions without duration that do one thing when they fire: show, hide,
-// toggle, remove the target, place it, flip a sprite, call a function. Sequences fire them as time passes them.
+// toggle, remove the target, place it, flip a sprite, call a function. Sequences fire them as time passes
+// them.
 #pragma once
 
 #include "engine/actions/Action.h"
@@ -51,7 +52,10 @@ public:
 class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);
-    bool init(bool cleanup) { _cleanup = cleanup; return true; }
+    bool init(bool cleanup) {
+        _cleanup = cleanup;
+        return true;
+    }
     void update(float time) override;
     RemoveSelf* clone() const override;
 
@@ -62,7 +66,10 @@ private:
 class Place : public ActionInstant {
 public:
     static Place* create(const Vec2& position);
-    bool init(const Vec2& position) { _position = position; return true; }
+    bool init(const Vec2& position) {
+        _position = position;
+        return true;
+    }
     void update(float time) override;
     Place* clone() const override;
 
@@ -74,7 +81,10 @@ private:
 class FlipX : public ActionInstant {
 public:
     static FlipX* create(bool flipped);
-    bool init(bool flipped) { _flipped = flipped; return true; }
+    bool init(bool flipped) {
+        _flipped = flipped;
+        return true;
+    }
     void update(float time) override;
     FlipX* clone() const override;
     FlipX* reverse() const override;
@@ -86,7 +96,10 @@ private:
 class FlipY : public ActionInstant {
 public:
     static FlipY* create(bool flipped);
-    bool init(bool flipped) { _flipped = flipped; return true; }
+    bool init(bool flipped) {
+        _flipped = flipped;
+        return true;
+    }
     void update(float time) override;
     FlipY* clone() const override;
     FlipY* reverse() const override;
@@ -99,7 +112,10 @@ class CallFunc : public ActionInstant {
 public:
     // An empty function fires as nothing.
     static CallFunc* create(const std::function<void()>& function);
-    bool init(const std::function<void()>& function) { _function = function; return true; }
+    bool init(const std::function<void()>& function) {
+        _function = function;
+        return true;
+    }
     void update(float time) override;
     CallFunc* clone() const override;
     CallFunc* reverse() const override;
@@ -112,7 +128,10 @@ private:
 class CallFuncN : public ActionInstant {
 public:
     static CallFuncN* create(const std::function<void(Node*)>& function);
-    bool init(const std::function<void(Node*)>& function) { _function = function; return true; }
+    bool init(const std::function<void(Node*)>& function) {
+        _function = function;
+        return true;
+    }
     void update(float time) override;
     CallFuncN* clone() const override;
     CallFuncN* reverse() const override;

@@ -24,7 +24,7 @@ struct TargetActions {
     TargetActions(const TargetActions&) = delete;
     TargetActions& operator=(const TargetActions&) = delete;
 
-    Node* target;  // retained by the record
+    Node* target;                         // retained by the record
     std::vector<RefPtr<Action>> actions;  // in the order run; empty slots during an update
     std::size_t running = 0;              // filled slots
     bool paused = false;
@@ -179,8 +179,9 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
     // Looked up again after each removal: the last one takes the target's record away.
     while (TargetActions* entry = _impl->find(target)) {
         auto& actions = entry->actions;
-        auto it = std::find_if(actions.begin(), actions.end(),
-                               [tag](const RefPtr<Action>& action) { return action && action->getTag() == tag; });
+        auto it = std::find_if(actions.begin(), actions.end(), [tag](const RefPtr<Action>& action) {
+            return action && action->getTag() == tag;
+        });
         if (it == actions.end()) return;
         _impl->removeSlot(*entry, static_cast<std::size_t>(it - actions.begin()));
     }

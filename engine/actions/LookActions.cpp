@@ -24,7 +24,9 @@ Color3B blend(Color3B from, Color3B to, float time) {
 
 // --- Fades ---
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return createAutoreleased<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     _endOpacity = opacity;
@@ -50,7 +52,9 @@ FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
 
 // --- Tints ---
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return createAutoreleased<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return createAutoreleased<TintTo>(duration, color);
+}
 
 bool TintTo::init(float duration, const Color3B& color) {
     _endColor = color;

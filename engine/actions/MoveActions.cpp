@@ -22,7 +22,9 @@ void StackedPosition::apply(Node* target, Vec2 offset) {
 
 // --- MoveBy, MoveTo ---
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createAutoreleased<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return createAutoreleased<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, const Vec2& delta) {
     _delta = delta;
@@ -39,7 +41,9 @@ void MoveBy::startWithTarget(Node* target) {
 
 void MoveBy::update(float time) { _position.apply(_target, time == 1 ? _delta : _delta * time); }
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) { return createAutoreleased<MoveTo>(duration, position); }
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return createAutoreleased<MoveTo>(duration, position);
+}
 
 bool MoveTo::init(float duration, const Vec2& position) {
     _endPosition = position;
@@ -155,7 +159,8 @@ BezierTo* BezierTo::clone() const { return create(_duration, _absolute); }
 void BezierTo::startWithTarget(Node* target) {
     BezierBy::startWithTarget(target);
     const Vec2 start = _position.start;
-    _config = {_absolute.endPosition - start, _absolute.controlPoint1 - start, _absolute.controlPoint2 - start};
+    _config = {_absolute.endPosition - start, _absolute.controlPoint1 - start,
+               _absolute.controlPoint2 - start};
 }
 
 void BezierTo::update(float time) {

@@ -87,7 +87,9 @@ void Repeat::update(float time) {
 
 // --- RepeatForever ---
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+    return createAutoreleased<RepeatForever>(action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) {

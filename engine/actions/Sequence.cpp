@@ -12,7 +12,8 @@ namespace engine {
 
 namespace {
 
-bool takeActions(const char* who, const std::vector<FiniteTimeAction*>& actions, RefVector<FiniteTimeAction>& into) {
+bool takeActions(const char* who, const std::vector<FiniteTimeAction*>& actions,
+                 RefVector<FiniteTimeAction>& into) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (!actions[i]) {
             log(who, "create: action %zu of %zu is null", i, actions.size());
@@ -136,7 +137,9 @@ void Sequence::update(float time) {
 
 // --- Spawn ---
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createAutoreleased<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Spawn>(actions);
+}
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     if (!takeActions("Spawn", actions, _actions)) return false;
@@ -178,7 +181,8 @@ void Spawn::update(float time) {
         } else if (duration >= _duration) {
             action->update(time);
         } else {
-            double local = std::fabs(seconds - duration) <= kTimeTolerance ? 1 : std::min(1.0, seconds / duration);
+            double local =
+                std::fabs(seconds - duration) <= kTimeTolerance ? 1 : std::min(1.0, seconds / duration);
             action->update(static_cast<float>(local));
         }
         if (getRunId() != run) return;

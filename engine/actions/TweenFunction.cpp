@@ -123,7 +123,10 @@ float customEase(float time, std::span<const float, 8> p) {
     for (int i = 0; i < 32; ++i) {
         float middle = (low + high) / 2;
         bool below = bezierAt(p[0], p[2], p[4], p[6], middle) < time;
-        if (below == rising) low = middle; else high = middle;
+        if (below == rising)
+            low = middle;
+        else
+            high = middle;
     }
     return bezierAt(p[1], p[3], p[5], p[7], (low + high) / 2);
 }
@@ -131,37 +134,68 @@ float customEase(float time, std::span<const float, 8> p) {
 float ease(TweenType type, float t) {
     switch (type) {
         case TweenType::kCustomEasing:
-        case TweenType::kLinear: return t;
-        case TweenType::kSineEaseIn: return sineEaseIn(t);
-        case TweenType::kSineEaseOut: return sineEaseOut(t);
-        case TweenType::kSineEaseInOut: return sineEaseInOut(t);
-        case TweenType::kQuadEaseIn: return powerIn(t, 2);
-        case TweenType::kQuadEaseOut: return powerOut(t, 2);
-        case TweenType::kQuadEaseInOut: return powerInOut(t, 2);
-        case TweenType::kCubicEaseIn: return powerIn(t, 3);
-        case TweenType::kCubicEaseOut: return powerOut(t, 3);
-        case TweenType::kCubicEaseInOut: return powerInOut(t, 3);
-        case TweenType::kQuartEaseIn: return powerIn(t, 4);
-        case TweenType::kQuartEaseOut: return powerOut(t, 4);
-        case TweenType::kQuartEaseInOut: return powerInOut(t, 4);
-        case TweenType::kQuintEaseIn: return powerIn(t, 5);
-        case TweenType::kQuintEaseOut: return powerOut(t, 5);
-        case TweenType::kQuintEaseInOut: return powerInOut(t, 5);
-        case TweenType::kExpoEaseIn: return expoEaseIn(t);
-        case TweenType::kExpoEaseOut: return expoEaseOut(t);
-        case TweenType::kExpoEaseInOut: return expoEaseInOut(t);
-        case TweenType::kCircEaseIn: return circEaseIn(t);
-        case TweenType::kCircEaseOut: return circEaseOut(t);
-        case TweenType::kCircEaseInOut: return circEaseInOut(t);
-        case TweenType::kElasticEaseIn: return elasticEaseIn(t, kDefaultElasticPeriod);
-        case TweenType::kElasticEaseOut: return elasticEaseOut(t, kDefaultElasticPeriod);
-        case TweenType::kElasticEaseInOut: return elasticEaseInOut(t, kDefaultElasticPeriod);
-        case TweenType::kBackEaseIn: return backEaseIn(t);
-        case TweenType::kBackEaseOut: return backEaseOut(t);
-        case TweenType::kBackEaseInOut: return backEaseInOut(t);
-        case TweenType::kBounceEaseIn: return bounceEaseIn(t);
-        case TweenType::kBounceEaseOut: return bounceEaseOut(t);
-        case TweenType::kBounceEaseInOut: return bounceEaseInOut(t);
+        case TweenType::kLinear:
+            return t;
+        case TweenType::kSineEaseIn:
+            return sineEaseIn(t);
+        case TweenType::kSineEaseOut:
+            return sineEaseOut(t);
+        case TweenType::kSineEaseInOut:
+            return sineEaseInOut(t);
+        case TweenType::kQuadEaseIn:
+            return powerIn(t, 2);
+        case TweenType::kQuadEaseOut:
+            return powerOut(t, 2);
+        case TweenType::kQuadEaseInOut:
+            return powerInOut(t, 2);
+        case TweenType::kCubicEaseIn:
+            return powerIn(t, 3);
+        case TweenType::kCubicEaseOut:
+            return powerOut(t, 3);
+        case TweenType::kCubicEaseInOut:
+            return powerInOut(t, 3);
+        case TweenType::kQuartEaseIn:
+            return powerIn(t, 4);
+        case TweenType::kQuartEaseOut:
+            return powerOut(t, 4);
+        case TweenType::kQuartEaseInOut:
+            return powerInOut(t, 4);
+        case TweenType::kQuintEaseIn:
+            return powerIn(t, 5);
+        case TweenType::kQuintEaseOut:
+            return powerOut(t, 5);
+        case TweenType::kQuintEaseInOut:
+            return powerInOut(t, 5);
+        case TweenType::kExpoEaseIn:
+            return expoEaseIn(t);
+        case TweenType::kExpoEaseOut:
+            return expoEaseOut(t);
+        case TweenType::kExpoEaseInOut:
+            return expoEaseInOut(t);
+        case TweenType::kCircEaseIn:
+            return circEaseIn(t);
+        case TweenType::kCircEaseOut:
+            return circEaseOut(t);
+        case TweenType::kCircEaseInOut:
+            return circEaseInOut(t);
+        case TweenType::kElasticEaseIn:
+            return elasticEaseIn(t, kDefaultElasticPeriod);
+        case TweenType::kElasticEaseOut:
+            return elasticEaseOut(t, kDefaultElasticPeriod);
+        case TweenType::kElasticEaseInOut:
+            return elasticEaseInOut(t, kDefaultElasticPeriod);
+        case TweenType::kBackEaseIn:
+            return backEaseIn(t);
+        case TweenType::kBackEaseOut:
+            return backEaseOut(t);
+        case TweenType::kBackEaseInOut:
+            return backEaseInOut(t);
+        case TweenType::kBounceEaseIn:
+            return bounceEaseIn(t);
+        case TweenType::kBounceEaseOut:
+            return bounceEaseOut(t);
+        case TweenType::kBounceEaseInOut:
+            return bounceEaseInOut(t);
     }
     return t;  // a number no type has
 }
@@ -181,7 +215,8 @@ float tweenTo(float time, TweenType type, std::span<const float> easingParams) {
             if (type == TweenType::kElasticEaseOut) return tween::elasticEaseOut(time, period);
             return tween::elasticEaseInOut(time, period);
         }
-        default: return tween::ease(type, time);
+        default:
+            return tween::ease(type, time);
     }
 }
 

@@ -121,8 +121,9 @@ struct Scheduler::Impl {
             hasDead = false;
         }
         for (auto& entry : pendingUpdates) {
-            auto at = std::upper_bound(updates.begin(), updates.end(), entry->priority,
-                                       [](int priority, const auto& other) { return priority < other->priority; });
+            auto at =
+                std::upper_bound(updates.begin(), updates.end(), entry->priority,
+                                 [](int priority, const auto& other) { return priority < other->priority; });
             updates.insert(at, std::move(entry));
         }
         pendingUpdates.clear();

@@ -38,7 +38,8 @@ public:
     // passed, each time with the interval as its argument (every-frame callbacks get the tick).
     void schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
+    void schedule(const Callback& callback, void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(callback, target, interval, kRepeatForever, 0, paused, key);
     }
     void unschedule(const std::string& key, void* target);

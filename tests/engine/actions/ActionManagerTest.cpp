@@ -37,7 +37,8 @@ TEST_F(ActionManagerTest, TagsFindAndStopActions) {
 TEST_F(ActionManagerTest, ActionsOfATargetStepInTheOrderRun) {
     std::string order;
     for (char letter : std::string("abc"))
-        run(Sequence::create(DelayTime::create(0.01f), CallFunc::create([&order, letter] { order += letter; })));
+        run(Sequence::create(DelayTime::create(0.01f),
+                             CallFunc::create([&order, letter] { order += letter; })));
     stepFrames(1);
     EXPECT_EQ(order, "abc");
 }
@@ -109,10 +110,12 @@ TEST_F(ActionManagerTest, CallBacksMayStopOrRemoveWhatRunsThem) {
             parent->addChild(child);
             int calls = 0, after = 0;
             Action* running = nullptr;
-            auto* sequence = Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFuncN::create([&](Node* target) {
-                ++calls;
-                c.callBack(target, running);
-            }), CallFunc::create([&] { ++after; }), MoveBy::create(0.1f, {1, 0}));
+            auto* sequence =
+                Sequence::create(MoveBy::create(0.1f, {1, 0}), CallFuncN::create([&](Node* target) {
+                                     ++calls;
+                                     c.callBack(target, running);
+                                 }),
+                                 CallFunc::create([&] { ++after; }), MoveBy::create(0.1f, {1, 0}));
             running = forever ? static_cast<Action*>(RepeatForever::create(sequence)) : sequence;
             running->setTag(42);
             run(running, child);
@@ -133,12 +136,12 @@ TEST_F(ActionManagerTest, CallBackMayRestartItsOwnSequence) {
     int calls = 0;
     Sequence* sequence = nullptr;
     sequence = Sequence::create(MoveBy::create(0.5f, {1, 0}), CallFunc::create([&] {
-        if (++calls < 3) {
-            node->stopAction(sequence);
-            node->runAction(sequence);
-            manager()->resumeTarget(node);
-        }
-    }));
+                                    if (++calls < 3) {
+                                        node->stopAction(sequence);
+                                        node->runAction(sequence);
+                                        manager()->resumeTarget(node);
+                                    }
+                                }));
     run(sequence);
     stepFrames(120);
     EXPECT_EQ(calls, 3);

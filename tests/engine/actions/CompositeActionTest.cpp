@@ -42,7 +42,8 @@ TEST_F(CompositeAction, LongFrameFinishesEverythingItPasses) {
 
 TEST_F(CompositeAction, ZeroLengthAndEmptySequencesCompleteInOneStep) {
     std::string marks;
-    run(Sequence::create(mark(marks, 'a'), Sequence::create(mark(marks, 'b'), mark(marks, 'c')), mark(marks, 'd')));
+    run(Sequence::create(mark(marks, 'a'), Sequence::create(mark(marks, 'b'), mark(marks, 'c')),
+                         mark(marks, 'd')));
     run(Sequence::create(std::vector<FiniteTimeAction*>{}));
     run(Spawn::create(mark(marks, 'e'), Repeat::create(mark(marks, 'r'), 3)));
     stepFrames(1);
@@ -55,9 +56,9 @@ TEST_F(CompositeAction, ZeroLengthAndEmptySequencesCompleteInOneStep) {
 TEST_F(CompositeAction, NestedCompositesKeepTheirTiming) {
     // Repeat 2 x (spawn of a 0.5 s move and a 0.25 s sequence of fades), then a mark: 1 s in all.
     std::string marks;
-    auto* round = Spawn::create(MoveBy::create(0.5f, {10, 0}),
-                                Sequence::create(FadeTo::create(0.125f, 0), FadeTo::create(0.125f, 255),
-                                                 mark(marks, 'r')));
+    auto* round = Spawn::create(
+        MoveBy::create(0.5f, {10, 0}),
+        Sequence::create(FadeTo::create(0.125f, 0), FadeTo::create(0.125f, 255), mark(marks, 'r')));
     auto* whole = run(Sequence::create(Repeat::create(round, 2), mark(marks, 'e')));
     EXPECT_FLOAT_EQ(whole->getDuration(), 1);
     stepFrames(15);  // 0.25 s: first round's fades are done
@@ -116,7 +117,8 @@ TEST_F(CompositeAction, RepeatGivesEachRoundTheDurationItStartsWith) {
 
 TEST_F(CompositeAction, RepeatForeverLoopsOnExactRoundsAndCarriesLeftoverTime) {
     std::string marks;
-    auto* forever = run(RepeatForever::create(Sequence::create(MoveBy::create(1, {10, 0}), mark(marks, 'x'))));
+    auto* forever =
+        run(RepeatForever::create(Sequence::create(MoveBy::create(1, {10, 0}), mark(marks, 'x'))));
     stepFrames(60);
     EXPECT_EQ(marks, "x");
     EXPECT_EQ(node->getPositionX(), 10);
@@ -157,8 +159,8 @@ TEST_F(CompositeAction, EasingBendsTimeButKeepsTheEnds) {
     // An overshooting curve around a sequence may go back into an earlier child and out again.
     std::string marks;
     node->setPosition(0, 0);
-    run(EaseBackInOut::create(Sequence::create(MoveBy::create(0.5f, {10, 0}), mark(marks, 'm'),
-                                               MoveBy::create(0.5f, {0, 10}))));
+    run(EaseBackInOut::create(
+        Sequence::create(MoveBy::create(0.5f, {10, 0}), mark(marks, 'm'), MoveBy::create(0.5f, {0, 10}))));
     stepFrames(60);
     EXPECT_TRUE(node->getPosition().fuzzyEquals({10, 10}, 1e-4f));
     EXPECT_FALSE(marks.empty());

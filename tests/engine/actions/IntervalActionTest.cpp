@@ -20,10 +20,20 @@ TEST_F(IntervalAction, EachActionEndsOnItsEndState) {
         std::function<bool(const Node*)> ended;
     };
     const Case cases[] = {
-        {"MoveTo", [] { return MoveTo::create(1, {30.1f, -7.3f}); },
-         [](const Node* n) { return n->getPosition() == Vec2{30.1f, -7.3f}; }},
-        {"MoveBy", [] { return MoveBy::create(1, {5, -5}); },
-         [](const Node* n) { return n->getPosition() == Vec2{15, 15}; }},
+        {"MoveTo",
+         [] {
+             return MoveTo::create(1, {30.1f, -7.3f});
+         },
+         [](const Node* n) {
+             return n->getPosition() == Vec2{30.1f, -7.3f};
+         }},
+        {"MoveBy",
+         [] {
+             return MoveBy::create(1, {5, -5});
+         },
+         [](const Node* n) {
+             return n->getPosition() == Vec2{15, 15};
+         }},
         {"ScaleTo", [] { return ScaleTo::create(1, 0.3f, 2.5f); },
          [](const Node* n) { return n->getScaleX() == 0.3f && n->getScaleY() == 2.5f; }},
         {"ScaleBy", [] { return ScaleBy::create(1, 3); },
@@ -40,20 +50,47 @@ TEST_F(IntervalAction, EachActionEndsOnItsEndState) {
         {"FadeOut", [] { return FadeOut::create(1); }, [](const Node* n) { return n->getOpacity() == 0; }},
         {"FadeIn", [] { return FadeIn::create(1); }, [](const Node* n) { return n->getOpacity() == 255; }},
         {"TintTo", [] { return TintTo::create(1, 1, 2, 3); },
-         [](const Node* n) { return n->getColor() == Color3B{1, 2, 3}; }},
+         [](const Node* n) {
+             return n->getColor() == Color3B{1, 2, 3};
+         }},
         {"TintBy (held in range)", [] { return TintBy::create(1, 100, -100, 5); },
-         [](const Node* n) { return n->getColor() == Color3B{200, 0, 255}; }},
-        {"JumpTo", [] { return JumpTo::create(1, {-40, 3.3f}, 50, 3); },
-         [](const Node* n) { return n->getPosition() == Vec2{-40, 3.3f}; }},
-        {"JumpBy", [] { return JumpBy::create(1, {10, 0}, 50, 2); },
-         [](const Node* n) { return n->getPosition() == Vec2{20, 20}; }},
-        {"BezierTo", [] { return BezierTo::create(1, {{7.7f, 8.8f}, {100, 100}, {-50, 30}}); },
-         [](const Node* n) { return n->getPosition() == Vec2{7.7f, 8.8f}; }},
-        {"BezierBy", [] { return BezierBy::create(1, {{5, 6}, {100, 100}, {-50, 30}}); },
-         [](const Node* n) { return n->getPosition() == Vec2{15, 26}; }},
+         [](const Node* n) {
+             return n->getColor() == Color3B{200, 0, 255};
+         }},
+        {"JumpTo",
+         [] {
+             return JumpTo::create(1, {-40, 3.3f}, 50, 3);
+         },
+         [](const Node* n) {
+             return n->getPosition() == Vec2{-40, 3.3f};
+         }},
+        {"JumpBy",
+         [] {
+             return JumpBy::create(1, {10, 0}, 50, 2);
+         },
+         [](const Node* n) {
+             return n->getPosition() == Vec2{20, 20};
+         }},
+        {"BezierTo",
+         [] {
+             return BezierTo::create(1, {{7.7f, 8.8f}, {100, 100}, {-50, 30}});
+         },
+         [](const Node* n) {
+             return n->getPosition() == Vec2{7.7f, 8.8f};
+         }},
+        {"BezierBy",
+         [] {
+             return BezierBy::create(1, {{5, 6}, {100, 100}, {-50, 30}});
+         },
+         [](const Node* n) {
+             return n->getPosition() == Vec2{15, 26};
+         }},
         {"DelayTime", [] { return DelayTime::create(1); },
-         [](const Node* n) { return n->getPosition() == Vec2{10, 20}; }},
-        {"Blink (restores)", [] { return Blink::create(1, 3); }, [](const Node* n) { return n->isVisible(); }},
+         [](const Node* n) {
+             return n->getPosition() == Vec2{10, 20};
+         }},
+        {"Blink (restores)", [] { return Blink::create(1, 3); },
+         [](const Node* n) { return n->isVisible(); }},
     };
     for (const Case& c : cases) {
         Node* target = Node::create();
@@ -161,7 +198,8 @@ TEST_F(IntervalAction, BlinkHidesForTheFirstHalfOfEachSlice) {
 
 TEST_F(IntervalAction, BadParametersAreLoggedAndMadeSafe) {
     std::vector<std::string> lines;
-    setLogCapture([&](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
+    setLogCapture(
+        [&](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
     auto* move = MoveBy::create(-1, {10, 0});
     auto* blink = Blink::create(1, 0);
     auto* jump = JumpBy::create(1, {10, 0}, 5, -3);

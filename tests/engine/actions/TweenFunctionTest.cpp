@@ -16,22 +16,35 @@ TEST(TweenFunction, EveryTweenTypeAtStartMiddleAndEnd) {
     };
     const Case cases[] = {
         {TweenType::kLinear, 0.5f},
-        {TweenType::kSineEaseIn, 0.29289322f}, {TweenType::kSineEaseOut, 0.70710678f},
+        {TweenType::kSineEaseIn, 0.29289322f},
+        {TweenType::kSineEaseOut, 0.70710678f},
         {TweenType::kSineEaseInOut, 0.5f},
-        {TweenType::kQuadEaseIn, 0.25f}, {TweenType::kQuadEaseOut, 0.75f}, {TweenType::kQuadEaseInOut, 0.5f},
-        {TweenType::kCubicEaseIn, 0.125f}, {TweenType::kCubicEaseOut, 0.875f}, {TweenType::kCubicEaseInOut, 0.5f},
-        {TweenType::kQuartEaseIn, 0.0625f}, {TweenType::kQuartEaseOut, 0.9375f},
+        {TweenType::kQuadEaseIn, 0.25f},
+        {TweenType::kQuadEaseOut, 0.75f},
+        {TweenType::kQuadEaseInOut, 0.5f},
+        {TweenType::kCubicEaseIn, 0.125f},
+        {TweenType::kCubicEaseOut, 0.875f},
+        {TweenType::kCubicEaseInOut, 0.5f},
+        {TweenType::kQuartEaseIn, 0.0625f},
+        {TweenType::kQuartEaseOut, 0.9375f},
         {TweenType::kQuartEaseInOut, 0.5f},
-        {TweenType::kQuintEaseIn, 0.03125f}, {TweenType::kQuintEaseOut, 0.96875f},
+        {TweenType::kQuintEaseIn, 0.03125f},
+        {TweenType::kQuintEaseOut, 0.96875f},
         {TweenType::kQuintEaseInOut, 0.5f},
-        {TweenType::kExpoEaseIn, 0.03125f}, {TweenType::kExpoEaseOut, 0.96875f}, {TweenType::kExpoEaseInOut, 0.5f},
-        {TweenType::kCircEaseIn, 0.13397460f}, {TweenType::kCircEaseOut, 0.86602540f},
+        {TweenType::kExpoEaseIn, 0.03125f},
+        {TweenType::kExpoEaseOut, 0.96875f},
+        {TweenType::kExpoEaseInOut, 0.5f},
+        {TweenType::kCircEaseIn, 0.13397460f},
+        {TweenType::kCircEaseOut, 0.86602540f},
         {TweenType::kCircEaseInOut, 0.5f},
-        {TweenType::kElasticEaseIn, -0.015625f}, {TweenType::kElasticEaseOut, 1.015625f},
+        {TweenType::kElasticEaseIn, -0.015625f},
+        {TweenType::kElasticEaseOut, 1.015625f},
         {TweenType::kElasticEaseInOut, 0.5f},
-        {TweenType::kBackEaseIn, -0.0876975f}, {TweenType::kBackEaseOut, 1.0876975f},
+        {TweenType::kBackEaseIn, -0.0876975f},
+        {TweenType::kBackEaseOut, 1.0876975f},
         {TweenType::kBackEaseInOut, 0.5f},
-        {TweenType::kBounceEaseIn, 0.234375f}, {TweenType::kBounceEaseOut, 0.765625f},
+        {TweenType::kBounceEaseIn, 0.234375f},
+        {TweenType::kBounceEaseOut, 0.765625f},
         {TweenType::kBounceEaseInOut, 0.5f},
     };
     for (const Case& c : cases) {
@@ -43,7 +56,8 @@ TEST(TweenFunction, EveryTweenTypeAtStartMiddleAndEnd) {
 }
 
 TEST(TweenFunction, InAndOutCurvesMirrorEachOther) {
-    for (int in = static_cast<int>(TweenType::kSineEaseIn); in <= static_cast<int>(TweenType::kBounceEaseIn); in += 3) {
+    for (int in = static_cast<int>(TweenType::kSineEaseIn); in <= static_cast<int>(TweenType::kBounceEaseIn);
+         in += 3) {
         auto inType = static_cast<TweenType>(in), outType = static_cast<TweenType>(in + 1);
         for (float t : {0.1f, 0.3f, 0.7f, 0.9f})
             EXPECT_NEAR(tweenTo(t, outType), 1 - tweenTo(1 - t, inType), 1e-5) << in << " at " << t;
@@ -51,7 +65,8 @@ TEST(TweenFunction, InAndOutCurvesMirrorEachOther) {
 }
 
 TEST(TweenFunction, UnknownTypesAreLinear) {
-    for (int number : {31, 1000, -2}) EXPECT_FLOAT_EQ(tweenTo(0.3f, static_cast<TweenType>(number)), 0.3f) << number;
+    for (int number : {31, 1000, -2})
+        EXPECT_FLOAT_EQ(tweenTo(0.3f, static_cast<TweenType>(number)), 0.3f) << number;
 }
 
 TEST(TweenFunction, CustomEasingFollowsTheCurveThroughItsPoints) {
@@ -70,8 +85,10 @@ TEST(TweenFunction, CustomEasingFollowsTheCurveThroughItsPoints) {
 TEST(TweenFunction, ElasticPeriodComesFromTheFirstParameterWhenPositive) {
     const float period = 0.45f;
     const float zero = 0;
-    EXPECT_FLOAT_EQ(tweenTo(0.3f, TweenType::kElasticEaseOut, {&period, 1}), tween::elasticEaseOut(0.3f, 0.45f));
-    EXPECT_FLOAT_EQ(tweenTo(0.3f, TweenType::kElasticEaseOut, {&zero, 1}), tweenTo(0.3f, TweenType::kElasticEaseOut));
+    EXPECT_FLOAT_EQ(tweenTo(0.3f, TweenType::kElasticEaseOut, {&period, 1}),
+                    tween::elasticEaseOut(0.3f, 0.45f));
+    EXPECT_FLOAT_EQ(tweenTo(0.3f, TweenType::kElasticEaseOut, {&zero, 1}),
+                    tweenTo(0.3f, TweenType::kElasticEaseOut));
     EXPECT_NE(tween::elasticEaseOut(0.3f, 0.45f), tweenTo(0.3f, TweenType::kElasticEaseOut));
 }
 

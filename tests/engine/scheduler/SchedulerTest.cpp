@@ -102,10 +102,12 @@ TEST_F(SchedulerTest, SchedulingAKeyAgainReplacesOnlyItsInterval) {
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenSchedulingOrder) {
     std::string order;
     int targets[6];
-    const std::pair<int, char> entries[] = {{5, 'f'}, {-1, 'b'}, {0, 'd'}, {-1, 'c'}, {0, 'e'}, {INT_MIN, 'a'}};
+    const std::pair<int, char> entries[] = {{5, 'f'},  {-1, 'b'}, {0, 'd'},
+                                            {-1, 'c'}, {0, 'e'},  {INT_MIN, 'a'}};
     for (int i = 0; i < 6; ++i) {
         char name = entries[i].second;
-        scheduler->scheduleUpdate(&targets[i], entries[i].first, false, [&order, name](float) { order += name; });
+        scheduler->scheduleUpdate(&targets[i], entries[i].first, false,
+                                  [&order, name](float) { order += name; });
     }
     scheduler->update(0.1f);
     EXPECT_EQ(order, "abcdef");
@@ -143,10 +145,18 @@ TEST_F(SchedulerTest, EntriesRemovedDuringATickAreNeverCalledAgain) {
         std::string expected;  // over two ticks
     };
     const Case cases[] = {
-        {"own update", [a](Scheduler* s) { s->unscheduleUpdate(a); }, "abst" "bst"},
-        {"own target", [a](Scheduler* s) { s->unscheduleAllForTarget(a); }, "abt" "bt"},
-        {"later target", [b](Scheduler* s) { s->unscheduleAllForTarget(b); }, "as" "as"},
-        {"later timer", [b](Scheduler* s) { s->unschedule("timer", b); }, "abs" "abs"},
+        {"own update", [a](Scheduler* s) { s->unscheduleUpdate(a); },
+         "abst"
+         "bst"},
+        {"own target", [a](Scheduler* s) { s->unscheduleAllForTarget(a); },
+         "abt"
+         "bt"},
+        {"later target", [b](Scheduler* s) { s->unscheduleAllForTarget(b); },
+         "as"
+         "as"},
+        {"later timer", [b](Scheduler* s) { s->unschedule("timer", b); },
+         "abs"
+         "abs"},
         {"everything", [](Scheduler* s) { s->unscheduleAll(); }, "a"},
     };
     for (const Case& c : cases) {
@@ -176,10 +186,12 @@ TEST_F(SchedulerTest, CallbackMayDeleteItsTarget) {
     auto* target = new OwnedTarget(scheduler);
     int updates = 0, timers = 0;
     scheduler->scheduleUpdate(target, 0, false, [&](float) { ++updates; });
-    scheduler->schedule([&, target](float) {
-        ++timers;
-        delete target;
-    }, target, 0, false, "suicide");
+    scheduler->schedule(
+        [&, target](float) {
+            ++timers;
+            delete target;
+        },
+        target, 0, false, "suicide");
     scheduler->schedule([&](float) { ++timers; }, target, 0, false, "after");
     scheduler->update(0.1f);
     scheduler->update(0.1f);
