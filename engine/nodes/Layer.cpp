@@ -73,8 +73,8 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, uint
         _worldQuad.tr.vertices = transform.apply(Vec2{w, h});
         _quadDirty = false;
     }
-    GLProgram* program = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionColor);
-    _command.init(_globalZOrder, 0, program, _blend, &_worldQuad, 1);
+    if (!_program) _program = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionColor);
+    _command.init(_globalZOrder, 0, _program.get(), _blend, &_worldQuad, 1);
     renderer->addCommand(&_command);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/nodes/Node.h"
 #include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/renderer/TrianglesCommand.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ protected:
     V2F_C4B_T2F_Quad _quad;
     V2F_C4B_T2F_Quad _worldQuad;
     BlendFunc _blend = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    RefPtr<GLProgram> _program;  // looked up at the first draw
     QuadCommand _command;
     bool _quadDirty = true;
 };

@@ -136,11 +136,18 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     Vec2 origin = _position;
     if (_ignoreAnchorPointForPosition) origin += _anchorPointInPoints;
 
-    float turnX = -radians(_rotationY), turnY = -radians(_rotationX);
-    AffineTransform rotateScale{std::cos(turnX) * _scaleX, std::sin(turnX) * _scaleX,
-                                -std::sin(turnY) * _scaleY, std::cos(turnY) * _scaleY, origin.x, origin.y};
-    AffineTransform skew{1, std::tan(radians(_skewY)), std::tan(radians(_skewX)), 1, 0, 0};
-    _transform = rotateScale * skew * AffineTransform::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y);
+    // Most nodes neither turn nor shear: skip the trigonometry for them.
+    AffineTransform rotateScale{_scaleX, 0, 0, _scaleY, origin.x, origin.y};
+    if (_rotationX != 0 || _rotationY != 0) {
+        float turnX = -radians(_rotationY), turnY = -radians(_rotationX);
+        rotateScale.a = std::cos(turnX) * _scaleX;
+        rotateScale.b = std::sin(turnX) * _scaleX;
+        rotateScale.c = -std::sin(turnY) * _scaleY;
+        rotateScale.d = std::cos(turnY) * _scaleY;
+    }
+    if (_skewX != 0 || _skewY != 0)
+        rotateScale = rotateScale * AffineTransform{1, std::tan(radians(_skewY)), std::tan(radians(_skewX)), 1, 0, 0};
+    _transform = rotateScale * AffineTransform::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y);
     _transformDirty = false;
     return _transform;
 }

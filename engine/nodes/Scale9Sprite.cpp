@@ -131,9 +131,10 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform, ui
         }
         _worldQuadsDirty = false;
     }
-    GLProgram* program =
-        Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionTextureColor);
-    _command.init(_globalZOrder, _frame->getTexture()->getName(), program, _blend, _worldQuads.data(), _quadCount);
+    if (!_program)
+        _program = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionTextureColor);
+    _command.init(_globalZOrder, _frame->getTexture()->getName(), _program.get(), _blend, _worldQuads.data(),
+                  _quadCount);
     renderer->addCommand(&_command);
 }
 

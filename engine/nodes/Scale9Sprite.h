@@ -4,6 +4,7 @@
 
 #include "engine/nodes/Node.h"
 #include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/renderer/TrianglesCommand.h"
 
 #include <array>
@@ -50,6 +51,7 @@ private:
     Size _originalSize;
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _opacityModifyRGB = true;
+    RefPtr<GLProgram> _program;  // looked up at the first draw
 
     std::array<V2F_C4B_T2F_Quad, 9> _quads;
     std::array<V2F_C4B_T2F_Quad, 9> _worldQuads;

@@ -191,9 +191,11 @@ void Sprite::updateColor() {
 
 // --- Drawing ---
 
+void Sprite::setGLProgram(GLProgram* program) { _program = program; }
+
 GLProgram* Sprite::getGLProgram() const {
-    return _program ? _program
-                    : Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionTextureColor);
+    if (!_program) _program = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionTextureColor);
+    return _program.get();
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {

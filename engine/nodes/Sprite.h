@@ -5,13 +5,13 @@
 
 #include "engine/nodes/Node.h"
 #include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/renderer/TrianglesCommand.h"
 
 #include <string>
 
 namespace engine {
 
-class GLProgram;
 class SpriteFrame;
 class Texture2D;
 
@@ -65,9 +65,9 @@ public:
     void setOpacityModifyRGB(bool modify) override;
     bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
 
-    // The textured program by default; effects (grey drawing) set their own. Not retained: programs
-    // live in the cache.
-    void setGLProgram(GLProgram* program) { _program = program; }
+    // The textured program by default; effects (grey drawing) set their own. Null goes back to
+    // the default.
+    void setGLProgram(GLProgram* program);
     GLProgram* getGLProgram() const;
 
     // Node-space corners (positions in points, colours, texture coordinates).
@@ -90,7 +90,8 @@ private:
     bool _flippedX = false, _flippedY = false;
     BlendFunc _blend = BlendFunc::ALPHA_PREMULTIPLIED;
     bool _opacityModifyRGB = true;
-    GLProgram* _program = nullptr;
+    // Retained; looked up once (the lookup needs a GL context, and costs too much per frame).
+    mutable RefPtr<GLProgram> _program;
 
     V2F_C4B_T2F_Quad _quad;
     V2F_C4B_T2F_Quad _worldQuad;
