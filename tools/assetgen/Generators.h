@@ -18,6 +18,7 @@ void addLayoutJobs(Pack& pack, std::vector<Job>& jobs);
 void addParticleJobs(Pack& pack, std::vector<Job>& jobs);
 void addSoundJobs(Pack& pack, std::vector<Job>& jobs);
 
+void removeScratch(Pack& pack);  // the sound jobs' temporary files
 void writeContactSheet(Pack& pack);
 void writeManifest(Pack& pack);
 // Removes the files a previous run listed in DIR/manifest.txt, so renamed assets do not linger.

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     addParticleJobs(pack, jobs);
     addSoundJobs(pack, jobs);
     runJobs(std::move(jobs), std::max(2u, std::thread::hardware_concurrency()));
+    removeScratch(pack);
     writeContactSheet(pack);
     writeManifest(pack);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
