@@ -2,6 +2,7 @@
 // repeat-forever, speed, easing wrappers, clones and reverses.
 #include "ActionFixture.h"
 
+#include <functional>
 #include <string>
 
 namespace engine::test {
@@ -164,6 +165,57 @@ TEST_F(CompositeAction, EasingBendsTimeButKeepsTheEnds) {
     stepFrames(60);
     EXPECT_TRUE(node->getPosition().fuzzyEquals({10, 10}, 1e-4f));
     EXPECT_FALSE(marks.empty());
+}
+
+TEST_F(CompositeAction, EachEaseClassBendsTimeByItsCurve) {
+    struct Case {
+        const char* name;
+        std::function<ActionEase*(ActionInterval*)> wrap;
+        float middle;  // the eased time at 0.5
+    };
+    const Case cases[] = {
+        {"EaseOut rate 2", [](ActionInterval* a) { return EaseOut::create(a, 2); }, 0.70710678f},
+        {"EaseInOut rate 3", [](ActionInterval* a) { return EaseInOut::create(a, 3); }, 0.5f},
+        {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, 0.29289322f},
+        {"EaseQuadraticActionOut", [](ActionInterval* a) { return EaseQuadraticActionOut::create(a); },
+         0.75f},
+        {"EaseCubicActionIn", [](ActionInterval* a) { return EaseCubicActionIn::create(a); }, 0.125f},
+        {"EaseQuarticActionOut", [](ActionInterval* a) { return EaseQuarticActionOut::create(a); }, 0.9375f},
+        {"EaseQuinticActionIn", [](ActionInterval* a) { return EaseQuinticActionIn::create(a); }, 0.03125f},
+        {"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); }, 0.96875f},
+        {"EaseCircleActionIn", [](ActionInterval* a) { return EaseCircleActionIn::create(a); }, 0.1339746f},
+        {"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, 1.0876975f},
+        {"EaseBounceIn", [](ActionInterval* a) { return EaseBounceIn::create(a); }, 0.234375f},
+        {"EaseElasticIn", [](ActionInterval* a) { return EaseElasticIn::create(a); }, -0.015625f},
+        {"EaseElasticInOut", [](ActionInterval* a) { return EaseElasticInOut::create(a, 0.45f); }, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Node* target = Node::create();
+        run(c.wrap(MoveBy::create(1, {100, 0})), target);
+        stepFrames(30);
+        EXPECT_NEAR(target->getPositionX(), 100 * c.middle, 1e-3f) << c.name;
+        stepFrames(30);
+        EXPECT_EQ(target->getPositionX(), 100) << c.name;
+    }
+
+    auto* bezier = EaseBezierAction::create(MoveBy::create(1, {100, 0}));
+    bezier->setBezierParameters(0, 0, 1, 1);  // smooth step
+    run(bezier);
+    stepFrames(15);
+    EXPECT_NEAR(node->getPositionX(), 15.625f, 1e-3f);
+}
+
+TEST_F(CompositeAction, ReversedEasingMirrorsInAndOut) {
+    auto* move = MoveBy::create(1, {10, 0});
+    EXPECT_NE(dynamic_cast<EaseSineOut*>(EaseSineIn::create(move)->reverse()), nullptr);
+    EXPECT_NE(dynamic_cast<EaseBounceIn*>(EaseBounceOut::create(move)->reverse()), nullptr);
+    EXPECT_NE(dynamic_cast<EaseBackInOut*>(EaseBackInOut::create(move)->reverse()), nullptr);
+    auto* elastic = dynamic_cast<EaseElasticOut*>(EaseElasticIn::create(move, 0.5f)->reverse());
+    ASSERT_NE(elastic, nullptr);
+    EXPECT_EQ(elastic->getPeriod(), 0.5f);
+    auto* out = dynamic_cast<EaseOut*>(EaseIn::create(move, 3)->reverse());
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->getRate(), 3);
 }
 
 TEST_F(CompositeAction, ReverseAndReverseTimePlayBackwards) {
