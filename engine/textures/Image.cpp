@@ -1,6 +1,7 @@
-// Image.cpp — PNG decoding and encoding through libpng. libpng reports errors by longjmp, so the
-// functions that call it keep only trivially destructible locals and write into buffers owned by
-// their callers: a jump out of a malformed file leaks nothing and skips no destructor.
+// Image.cpp — PNG decoding and encoding through libpng. libpng reports errors by longjmp, so each
+// function that sets the jump point keeps only trivially destructible locals, and the libpng state
+// and buffers belong to its caller: a jump out of a malformed file leaks nothing and skips no
+// destructor.
 #include "engine/textures/Image.h"
 
 #include "engine/io/FileUtils.h"
@@ -12,6 +13,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace engine {
 namespace {
@@ -51,36 +53,42 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 void writeToVector(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+    bool grown = true;
+    try {
+        out->insert(out->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown) png_error(png, "out of memory");  // outside the handler: no exception is live
 }
 
 void flushNothing(png_structp) {}
 
-// Decodes any PNG to RGBA8 rows into `pixels`; `rows` is scratch space for the row pointers.
-bool decodePng(const uint8_t* data, std::size_t size, std::vector<uint8_t>& pixels,
-               std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height, PngError& error) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        std::snprintf(error.message, sizeof error.message, "not a PNG file");
-        return false;
-    }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        std::snprintf(error.message, sizeof error.message, "out of memory");
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    MemoryReader reader{data, size, 0};
-    png_set_read_fn(png, &reader, readFromMemory);
+// Own libpng's state from outside the functions that setjmp, so a jump never skips them.
+struct PngReadState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngReadState() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+struct PngWriteState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWriteState() { png_destroy_write_struct(&png, &info); }
+};
+
+// Reads the header and sets the transformations that turn any PNG into RGBA8.
+bool readHeader(png_structp png, png_infop info, std::size_t fileSize, png_uint_32& width, png_uint_32& height) {
+    if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
-
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    // Deflate packs at most about 1032 bytes into one: a file too short for its claimed size is
+    // refused before memory is reserved for it. (Interlacing only adds bytes.)
+    double packedBytes = (double(width) * png_get_channels(png, info) * bitDepth / 8 + 1) * height;
+    if (packedBytes > 1040.0 * double(fileSize) + 4096) png_error(png, "file too short for its picture size");
+
     // Palette, grey below 8 bits and tRNS become 8-bit RGB(A); 16-bit channels drop to 8.
     png_set_expand(png);
     png_set_scale_16(png);
@@ -90,39 +98,67 @@ bool decodePng(const uint8_t* data, std::size_t size, std::vector<uint8_t>& pixe
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(width) * 4) png_error(png, "unexpected row layout");
+    return true;
+}
 
-    pixels.resize(std::size_t(width) * height * 4);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + std::size_t(y) * width * 4;
-    png_read_image(png, rows.data());
+bool readRows(png_structp png, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_image(png, rows);
     png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// Decodes any PNG to RGBA8 rows, top row first.
+bool decodePng(const uint8_t* data, std::size_t size, std::vector<uint8_t>& pixels, png_uint_32& width,
+               png_uint_32& height, PngError& error) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+        std::snprintf(error.message, sizeof error.message, "not a PNG file");
+        return false;
+    }
+    PngReadState state;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
+    if (!state.png || !(state.info = png_create_info_struct(state.png))) {
+        std::snprintf(error.message, sizeof error.message, "out of memory");
+        return false;
+    }
+    MemoryReader reader{data, size, 0};
+    png_set_read_fn(state.png, &reader, readFromMemory);
+    if (!readHeader(state.png, state.info, size, width, height)) return false;
+
+    std::vector<png_bytep> rows;
+    try {
+        pixels.resize(std::size_t(width) * height * 4);
+        rows.resize(height);
+    } catch (const std::bad_alloc&) {
+        std::snprintf(error.message, sizeof error.message, "no memory for %u x %u pixels", width, height);
+        return false;
+    }
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + std::size_t(y) * width * 4;
+    return readRows(state.png, rows.data());
+}
+
+bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows);
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     return true;
 }
 
 bool encodePng(const uint8_t* pixels, png_uint_32 width, png_uint_32 height, std::vector<uint8_t>& out,
-               std::vector<png_bytep>& rows, PngError& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+               PngError& error) {
+    PngWriteState state;
+    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
+    if (!state.png || !(state.info = png_create_info_struct(state.png))) {
         std::snprintf(error.message, sizeof error.message, "out of memory");
         return false;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, &out, writeToVector, flushNothing);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    rows.resize(height);
+    png_set_write_fn(state.png, &out, writeToVector, flushNothing);
+    std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = const_cast<png_bytep>(pixels) + std::size_t(y) * width * 4;
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+        rows[y] = const_cast<png_bytep>(pixels) + std::size_t(y) * width * 4;  // libpng only reads them
+    return writeRows(state.png, state.info, width, height, rows.data());
 }
 
 void premultiplyColours(std::vector<uint8_t>& pixels) {
@@ -154,10 +190,9 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
 
 bool Image::decode(const uint8_t* data, std::size_t size, bool premultiply, const char* source) {
     std::vector<uint8_t> pixels;
-    std::vector<png_bytep> rows;
     png_uint_32 width = 0, height = 0;
     PngError error;
-    if (!data || !decodePng(data, size, pixels, rows, width, height, error)) {
+    if (!data || !decodePng(data, size, pixels, width, height, error)) {
         log(kTag, "cannot decode %s: %s", source, data ? error.message : "no data");
         return false;
     }
@@ -187,9 +222,8 @@ std::vector<uint8_t> Image::encodePNG() const {
         log(kTag, "encodePNG: the image is empty");
         return out;
     }
-    std::vector<png_bytep> rows;
     PngError error;
-    if (!encodePng(_pixels.data(), png_uint_32(_width), png_uint_32(_height), out, rows, error)) {
+    if (!encodePng(_pixels.data(), png_uint_32(_width), png_uint_32(_height), out, error)) {
         log(kTag, "encodePNG: %s", error.message);
         out.clear();
     }

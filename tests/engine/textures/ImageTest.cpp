@@ -191,6 +191,7 @@ TEST(Image, MalformedDataFailsWithALogAndKeepsThePicture) {
         {"header checksum wrong", badHeaderChecksum},
         {"zero width", patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { setSize(d, 0, 8); })},
         {"larger than any texture", patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { setSize(d, 100000, 100000); })},
+        {"too short for its size", patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { setSize(d, 16000, 16000); })},
         {"bad bit depth", patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { d[8] = 3; })},
         {"pixel data not deflate", patchChunk(good, "IDAT", [](uint8_t* d, std::size_t n) { std::memset(d, 0xA5, n); })},
     };
