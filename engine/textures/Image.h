@@ -37,8 +37,9 @@ public:
     // Encodes the pixels as they are (premultiplied pixels stay premultiplied) to an RGBA8 PNG.
     // Empty on failure (logged).
     std::vector<uint8_t> encodePNG() const;
-    // Writes the PNG through a temporary file renamed into place, so a crash never leaves a torn
-    // picture at `path`. False (logged) when it cannot be written; an older file then stays intact.
+    // Writes a PNG (whatever the extension) through a temporary file renamed into place, so a crash
+    // never leaves a torn picture at `path`. False (logged) when it cannot be written; an older
+    // file then stays intact.
     bool saveToFile(const std::string& path) const;
 
     int getWidth() const { return _width; }

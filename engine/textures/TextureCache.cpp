@@ -42,7 +42,7 @@ struct TextureCache::Impl {
         bool premultiply;
     };
 
-    Impl(Scheduler* givenScheduler) : scheduler(givenScheduler), mainThread(std::this_thread::get_id()) {}
+    explicit Impl(Scheduler* givenScheduler) : scheduler(givenScheduler), mainThread(std::this_thread::get_id()) {}
 
     bool onMainThread() const { return std::this_thread::get_id() == mainThread; }
     void post(std::function<void(Impl&)> work);
