@@ -57,7 +57,8 @@ void BM_MovingSprites(benchmark::State& state) {
         phase += 0.05f;
         for (int i = 0; i < count; ++i) {
             engine::Vec2 p = sprites[static_cast<std::size_t>(i)]->getPosition();
-            sprites[static_cast<std::size_t>(i)]->setPosition(p.x, p.y + std::sin(phase + static_cast<float>(i)));
+            sprites[static_cast<std::size_t>(i)]->setPosition(p.x,
+                                                              p.y + std::sin(phase + static_cast<float>(i)));
         }
         double updateTime = microsecondsSince(start);
         start = Clock::now();

@@ -67,7 +67,9 @@ Vec2 Director::convertToGL(const Vec2& screenPoint) const {
     return _view ? _view->convertScreenToDesign(screenPoint) : screenPoint;
 }
 
-Vec2 Director::convertToUI(const Vec2& glPoint) const { return _view ? _view->convertDesignToScreen(glPoint) : glPoint; }
+Vec2 Director::convertToUI(const Vec2& glPoint) const {
+    return _view ? _view->convertDesignToScreen(glPoint) : glPoint;
+}
 
 // --- Scenes ---
 

@@ -36,22 +36,22 @@ void GLView::updateDesignResolution() {
     _scaleX = _frameSize.width / _designSize.width;
     _scaleY = _frameSize.height / _designSize.height;
     switch (_policy) {
-    case ResolutionPolicy::EXACT_FIT:
-        break;
-    case ResolutionPolicy::NO_BORDER:
-        _scaleX = _scaleY = std::max(_scaleX, _scaleY);
-        break;
-    case ResolutionPolicy::SHOW_ALL:
-        _scaleX = _scaleY = std::min(_scaleX, _scaleY);
-        break;
-    case ResolutionPolicy::FIXED_HEIGHT:
-        _scaleX = _scaleY;
-        _designSize.width = std::ceil(_frameSize.width / _scaleX);
-        break;
-    case ResolutionPolicy::FIXED_WIDTH:
-        _scaleY = _scaleX;
-        _designSize.height = std::ceil(_frameSize.height / _scaleY);
-        break;
+        case ResolutionPolicy::EXACT_FIT:
+            break;
+        case ResolutionPolicy::NO_BORDER:
+            _scaleX = _scaleY = std::max(_scaleX, _scaleY);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            _scaleX = _scaleY = std::min(_scaleX, _scaleY);
+            break;
+        case ResolutionPolicy::FIXED_HEIGHT:
+            _scaleX = _scaleY;
+            _designSize.width = std::ceil(_frameSize.width / _scaleX);
+            break;
+        case ResolutionPolicy::FIXED_WIDTH:
+            _scaleY = _scaleX;
+            _designSize.height = std::ceil(_frameSize.height / _scaleY);
+            break;
     }
     float width = _designSize.width * _scaleX, height = _designSize.height * _scaleY;
     _viewPort = {(_frameSize.width - width) / 2, (_frameSize.height - height) / 2, width, height};
@@ -61,7 +61,8 @@ void GLView::updateDesignResolution() {
 }
 
 Size GLView::getVisibleSize() const {
-    if (_policy == ResolutionPolicy::NO_BORDER) return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
+    if (_policy == ResolutionPolicy::NO_BORDER)
+        return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
     return _designSize;
 }
 
@@ -104,16 +105,18 @@ bool GLView::isScissorEnabled() const { return glIsEnabled(GL_SCISSOR_TEST) == G
 Rect GLView::getScissorRect() const {
     GLint box[4] = {};
     glGetIntegerv(GL_SCISSOR_BOX, box);
-    return {(box[0] - _viewPort.origin.x) / _scaleX, (box[1] - _viewPort.origin.y) / _scaleY, box[2] / _scaleX,
-            box[3] / _scaleY};
+    return {(box[0] - _viewPort.origin.x) / _scaleX, (box[1] - _viewPort.origin.y) / _scaleY,
+            box[2] / _scaleX, box[3] / _scaleY};
 }
 
 Vec2 GLView::convertScreenToDesign(const Vec2& pixel) const {
-    return {(pixel.x - _viewPort.origin.x) / _scaleX, (_frameSize.height - pixel.y - _viewPort.origin.y) / _scaleY};
+    return {(pixel.x - _viewPort.origin.x) / _scaleX,
+            (_frameSize.height - pixel.y - _viewPort.origin.y) / _scaleY};
 }
 
 Vec2 GLView::convertDesignToScreen(const Vec2& point) const {
-    return {point.x * _scaleX + _viewPort.origin.x, _frameSize.height - (point.y * _scaleY + _viewPort.origin.y)};
+    return {point.x * _scaleX + _viewPort.origin.x,
+            _frameSize.height - (point.y * _scaleY + _viewPort.origin.y)};
 }
 
 // --- Touches ---
@@ -186,8 +189,6 @@ void GLView::handleKey(EventKeyboard::KeyCode key, bool pressed) {
     dispatch(event);
 }
 
-void GLView::dispatch(Event& event) {
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
-}
+void GLView::dispatch(Event& event) { Director::getInstance()->getEventDispatcher()->dispatchEvent(&event); }
 
 }  // namespace engine

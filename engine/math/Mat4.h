@@ -9,7 +9,8 @@ struct Mat4 {
     static Mat4 identity() { return {}; }
 
     // Maps [left, right] x [bottom, top] x [near, far] to GL's clip cube.
-    static Mat4 orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
+    static Mat4 orthographic(float left, float right, float bottom, float top, float nearPlane,
+                             float farPlane) {
         Mat4 r;
         r.m[0] = 2 / (right - left);
         r.m[5] = 2 / (top - bottom);

@@ -73,7 +73,8 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& transform, uint
         _worldQuad.tr.vertices = transform.apply(Vec2{w, h});
         _quadDirty = false;
     }
-    if (!_program) _program = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionColor);
+    if (!_program)
+        _program = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionColor);
     _command.init(_globalZOrder, 0, _program.get(), _blend, &_worldQuad, 1);
     renderer->addCommand(&_command);
 }
@@ -135,14 +136,18 @@ void LayerGradient::updateColor() {
     if (length == 0) return;
     const float halfDiagonal = std::sqrt(2.f);
     Vec2 direction = _vector / length;
-    if (_compressedInterpolation) direction *= halfDiagonal / (std::fabs(direction.x) + std::fabs(direction.y));
+    if (_compressedInterpolation)
+        direction *= halfDiagonal / (std::fabs(direction.x) + std::fabs(direction.y));
 
     float opacityFactor = _displayedOpacity / 255.f;
-    Color4B start(multiply(_startColor, _displayedColor), static_cast<uint8_t>(_startOpacity * opacityFactor));
+    Color4B start(multiply(_startColor, _displayedColor),
+                  static_cast<uint8_t>(_startOpacity * opacityFactor));
     Color4B end(multiply(_endColor, _displayedColor), static_cast<uint8_t>(_endOpacity * opacityFactor));
     auto mix = [&](Vec2 corner) {
         float w = (halfDiagonal - corner.dot(direction)) / (2 * halfDiagonal);
-        auto channel = [w](uint8_t s, uint8_t e) { return static_cast<uint8_t>(std::lround(e + (s - e) * w)); };
+        auto channel = [w](uint8_t s, uint8_t e) {
+            return static_cast<uint8_t>(std::lround(e + (s - e) * w));
+        };
         return Color4B(channel(start.r, end.r), channel(start.g, end.g), channel(start.b, end.b),
                        channel(start.a, end.a));
     };

@@ -146,7 +146,8 @@ const AffineTransform& Node::getNodeToParentTransform() const {
         rotateScale.d = std::cos(turnY) * _scaleY;
     }
     if (_skewX != 0 || _skewY != 0)
-        rotateScale = rotateScale * AffineTransform{1, std::tan(radians(_skewY)), std::tan(radians(_skewX)), 1, 0, 0};
+        rotateScale =
+            rotateScale * AffineTransform{1, std::tan(radians(_skewY)), std::tan(radians(_skewX)), 1, 0, 0};
     _transform = rotateScale * AffineTransform::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y);
     _transformDirty = false;
     return _transform;
@@ -159,9 +160,13 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return transform;
 }
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
@@ -171,7 +176,9 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + _anchorPointInPoints);
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect{0, 0, _contentSize.width, _contentSize.height});
@@ -181,7 +188,9 @@ Rect Node::getBoundingBox() const {
 
 void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child ? child->_tag : kInvalidTag); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->_tag : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child) {
@@ -452,7 +461,8 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, uin
 void Node::visitChildren(Renderer* renderer, const AffineTransform& transform, uint32_t flags) {
     sortAllChildren();
     std::size_t i = 0;
-    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) _children[i]->visit(renderer, transform, flags);
+    for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i)
+        _children[i]->visit(renderer, transform, flags);
     draw(renderer, transform, flags);
     for (; i < _children.size(); ++i) _children[i]->visit(renderer, transform, flags);
 }
@@ -478,7 +488,9 @@ void Node::stopAllActionsByTag(int tag) { _actionManager->removeAllActionsByTag(
 
 Action* Node::getActionByTag(int tag) const { return _actionManager->getActionByTag(tag, this); }
 
-std::size_t Node::getNumberOfRunningActions() const { return _actionManager->getNumberOfRunningActionsInTarget(this); }
+std::size_t Node::getNumberOfRunningActions() const {
+    return _actionManager->getNumberOfRunningActionsInTarget(this);
+}
 
 // --- Scheduling ---
 

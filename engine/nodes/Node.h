@@ -207,7 +207,11 @@ public:
 protected:
     Node();
 
-    void markTransformDirty() { _transformDirty = true; _inverseDirty = true; _transformUpdated = true; }
+    void markTransformDirty() {
+        _transformDirty = true;
+        _inverseDirty = true;
+        _transformUpdated = true;
+    }
     // Refreshes `_modelViewTransform` when this node or an ancestor moved; returns the flags for
     // the children.
     uint32_t processParentFlags(const AffineTransform& parentTransform, uint32_t parentFlags);

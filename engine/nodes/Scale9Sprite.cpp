@@ -18,7 +18,8 @@ Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& capInset
         log("Scale9Sprite", "cannot load the picture %s", file.c_str());
         return nullptr;
     }
-    return createWithSpriteFrame(SpriteFrame::create(texture, Rect{Vec2{}, texture->getContentSize()}), capInsets);
+    return createWithSpriteFrame(SpriteFrame::create(texture, Rect{Vec2{}, texture->getContentSize()}),
+                                 capInsets);
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
@@ -71,7 +72,8 @@ void Scale9Sprite::rebuildSlices() {
     if (!_frame) return;
     Rect middle = _capInsets;
     if (middle.size.width <= 0 || middle.size.height <= 0)
-        middle = {_originalSize.width / 3, _originalSize.height / 3, _originalSize.width / 3, _originalSize.height / 3};
+        middle = {_originalSize.width / 3, _originalSize.height / 3, _originalSize.width / 3,
+                  _originalSize.height / 3};
     float left = middle.getMinX(), right = _originalSize.width - middle.getMaxX();
     float top = middle.getMinY(), bottom = _originalSize.height - middle.getMaxY();
 
@@ -97,7 +99,8 @@ void Scale9Sprite::rebuildSlices() {
         V2F_C4B_T2F vertex;
         vertex.vertices = {xs[column], ys[row]};
         // Rows count up from the bottom; frame points count down from the top.
-        vertex.texCoords = textureCoordinateInFrame(texture, rect, rotated, us[column], _originalSize.height - vs[row]);
+        vertex.texCoords =
+            textureCoordinateInFrame(texture, rect, rotated, us[column], _originalSize.height - vs[row]);
         return vertex;
     };
     _quadCount = 0;
@@ -116,7 +119,8 @@ void Scale9Sprite::rebuildSlices() {
 void Scale9Sprite::updateColor() {
     Color4B color = displayedVertexColor(_opacityModifyRGB);
     for (unsigned i = 0; i < _quadCount; ++i)
-        for (V2F_C4B_T2F* vertex : {&_quads[i].bl, &_quads[i].br, &_quads[i].tl, &_quads[i].tr}) vertex->colors = color;
+        for (V2F_C4B_T2F* vertex : {&_quads[i].bl, &_quads[i].br, &_quads[i].tl, &_quads[i].tr})
+            vertex->colors = color;
     _worldQuadsDirty = true;
 }
 
@@ -132,7 +136,8 @@ void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform, ui
         _worldQuadsDirty = false;
     }
     if (!_program)
-        _program = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionTextureColor);
+        _program =
+            Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionTextureColor);
     _command.init(_globalZOrder, _frame->getTexture()->getName(), _program.get(), _blend, _worldQuads.data(),
                   _quadCount);
     renderer->addCommand(&_command);

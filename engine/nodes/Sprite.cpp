@@ -30,7 +30,9 @@ Sprite* Sprite::create() { return createAutoreleased<Sprite>(nullptr, Rect{}, fa
 
 Sprite* Sprite::create(const std::string& file) { return createAutoreleased<Sprite>(file); }
 
-Sprite* Sprite::create(const std::string& file, const Rect& rect) { return createAutoreleased<Sprite>(file, rect); }
+Sprite* Sprite::create(const std::string& file, const Rect& rect) {
+    return createAutoreleased<Sprite>(file, rect);
+}
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     return createAutoreleased<Sprite>(texture, wholeTexture(texture), false);
@@ -125,7 +127,8 @@ SpriteFrame* Sprite::getSpriteFrame() const {
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
-    return frame && frame->getTexture() == _texture && frame->getRect() == _rect && frame->isRotated() == _rectRotated;
+    return frame && frame->getTexture() == _texture && frame->getRect() == _rect &&
+           frame->isRotated() == _rectRotated;
 }
 
 void Sprite::setFlippedX(bool flipped) {
@@ -194,7 +197,9 @@ void Sprite::updateColor() {
 void Sprite::setGLProgram(GLProgram* program) { _program = program; }
 
 GLProgram* Sprite::getGLProgram() const {
-    if (!_program) _program = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionTextureColor);
+    if (!_program)
+        _program =
+            Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kPositionTextureColor);
     return _program.get();
 }
 

@@ -35,7 +35,8 @@ SpriteFrame* SpriteFrame::clone() const {
 // Stored rotated, the upright frame's top left lies at the stored region's top right, and its
 // x axis runs down the texture.
 Tex2F textureCoordinateInFrame(const Texture2D& texture, const Rect& rect, bool rotated, float x, float y) {
-    float wide = static_cast<float>(texture.getPixelsWide()), high = static_cast<float>(texture.getPixelsHigh());
+    float wide = static_cast<float>(texture.getPixelsWide()),
+          high = static_cast<float>(texture.getPixelsHigh());
     if (wide <= 0 || high <= 0) return {};
     if (rotated) return {(rect.origin.x + rect.size.height - y) / wide, (rect.origin.y + x) / high};
     return {(rect.origin.x + x) / wide, (rect.origin.y + y) / high};

@@ -20,7 +20,8 @@ public:
                                const Size& originalSize);
 
     SpriteFrame() = default;
-    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize);
     SpriteFrame* clone() const;
 
     Texture2D* getTexture() const { return _texture.get(); }

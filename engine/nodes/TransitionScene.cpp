@@ -63,7 +63,8 @@ void TransitionScene::cleanup() {
     if (Director::getInstance()->isSendCleanupToScene()) _outScene->cleanup();
 }
 
-void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) {
+void TransitionScene::visit(Renderer* renderer, const AffineTransform& parentTransform,
+                            uint32_t parentFlags) {
     Scene* below = _inSceneOnTop ? _outScene : _inScene;
     Scene* above = _inSceneOnTop ? _inScene : _outScene;
     below->visit(renderer, parentTransform, parentFlags);

@@ -28,22 +28,37 @@ std::shared_ptr<EglHeadlessContext> EglHeadlessContext::create(const GLContextAt
     std::shared_ptr<EglHeadlessContext> context(new EglHeadlessContext());
     context->_display = openDisplay();
     if (context->_display == EGL_NO_DISPLAY) {
-        log("EglHeadlessContext", "no EGL display (error 0x%x); headless drawing is unavailable", eglGetError());
+        log("EglHeadlessContext", "no EGL display (error 0x%x); headless drawing is unavailable",
+            eglGetError());
         return nullptr;
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                       EGL_RED_SIZE, attrs.red, EGL_GREEN_SIZE, attrs.green, EGL_BLUE_SIZE,
-                                       attrs.blue, EGL_ALPHA_SIZE, attrs.alpha, EGL_DEPTH_SIZE, attrs.depth,
-                                       EGL_STENCIL_SIZE, attrs.stencil, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES2_BIT,
+                                       EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RED_SIZE,
+                                       attrs.red,
+                                       EGL_GREEN_SIZE,
+                                       attrs.green,
+                                       EGL_BLUE_SIZE,
+                                       attrs.blue,
+                                       EGL_ALPHA_SIZE,
+                                       attrs.alpha,
+                                       EGL_DEPTH_SIZE,
+                                       attrs.depth,
+                                       EGL_STENCIL_SIZE,
+                                       attrs.stencil,
+                                       EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(context->_display, configAttributes, &context->_config, 1, &count) || count == 0) {
-        log("EglHeadlessContext", "no EGL config with RGBA %d%d%d%d, depth %d, stencil %d", attrs.red, attrs.green,
-            attrs.blue, attrs.alpha, attrs.depth, attrs.stencil);
+        log("EglHeadlessContext", "no EGL config with RGBA %d%d%d%d, depth %d, stencil %d", attrs.red,
+            attrs.green, attrs.blue, attrs.alpha, attrs.depth, attrs.stencil);
         return nullptr;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    context->_context = eglCreateContext(context->_display, context->_config, EGL_NO_CONTEXT, contextAttributes);
+    context->_context =
+        eglCreateContext(context->_display, context->_config, EGL_NO_CONTEXT, contextAttributes);
     if (context->_context == EGL_NO_CONTEXT) {
         log("EglHeadlessContext", "cannot create a GLES2 context (error 0x%x)", eglGetError());
         return nullptr;
@@ -68,7 +83,8 @@ EGLSurface EglHeadlessContext::createSurface(int width, int height) {
 
 void EglHeadlessContext::destroySurface(EGLSurface surface) {
     if (surface == EGL_NO_SURFACE) return;
-    if (eglGetCurrentSurface(EGL_DRAW) == surface) eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (eglGetCurrentSurface(EGL_DRAW) == surface)
+        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroySurface(_display, surface);
 }
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-HeadlessGLView* HeadlessGLView::create(int widthPixels, int heightPixels, std::shared_ptr<EglHeadlessContext> context) {
+HeadlessGLView* HeadlessGLView::create(int widthPixels, int heightPixels,
+                                       std::shared_ptr<EglHeadlessContext> context) {
     return createAutoreleased<HeadlessGLView>(widthPixels, heightPixels, std::move(context));
 }
 

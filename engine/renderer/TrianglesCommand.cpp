@@ -3,8 +3,8 @@
 
 namespace engine {
 
-void TrianglesCommand::init(float globalZOrder, GLuint textureName, GLProgram* program, const BlendFunc& blend,
-                            const Triangles& triangles) {
+void TrianglesCommand::init(float globalZOrder, GLuint textureName, GLProgram* program,
+                            const BlendFunc& blend, const Triangles& triangles) {
     _globalZOrder = globalZOrder;
     _textureName = textureName;
     _program = program;

@@ -67,15 +67,16 @@ engine::Color4B GLTestEnvironment::readPixelAt(int x, int y) const {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected, int tolerance) {
+::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,
+                                     int tolerance) {
     auto near = [tolerance](int a, int b) { return std::abs(a - b) <= tolerance; };
     if (near(actual.r, expected.r) && near(actual.g, expected.g) && near(actual.b, expected.b) &&
         near(actual.a, expected.a))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ", " << int(actual.a) << ") is not near ("
-                                         << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b)
-                                         << ", " << int(expected.a) << ")";
+    return ::testing::AssertionFailure()
+           << "colour (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ", "
+           << int(actual.a) << ") is not near (" << int(expected.r) << ", " << int(expected.g) << ", "
+           << int(expected.b) << ", " << int(expected.a) << ")";
 }
 
 }  // namespace test

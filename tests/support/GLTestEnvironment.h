@@ -54,6 +54,7 @@ protected:
 };
 
 // Colours compare channel by channel within `tolerance`.
-::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected, int tolerance = 2);
+::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,
+                                     int tolerance = 2);
 
 }  // namespace test

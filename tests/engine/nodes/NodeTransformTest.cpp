@@ -63,8 +63,10 @@ TEST(NodeTransform, ConversionsRoundTripThroughNestedTransforms) {
         float rotation, skewX, skewY, scaleX, scaleY;
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, false, 30, 0, 0, 1, 1},  {{0, 0}, true, -45, 10, 0, 2, 0.5f},
-        {{1, 0.25f}, false, 0, 20, -15, 1.5f, 1}, {{0.3f, 0.7f}, true, 200, 5, 5, -1, 2},
+        {{0.5f, 0.5f}, false, 30, 0, 0, 1, 1},
+        {{0, 0}, true, -45, 10, 0, 2, 0.5f},
+        {{1, 0.25f}, false, 0, 20, -15, 1.5f, 1},
+        {{0.3f, 0.7f}, true, 200, 5, 5, -1, 2},
     };
     for (const Case& c : cases) {
         Node* parent = makeNode({300, 400}, {200, 100}, {0.5f, 0.5f});

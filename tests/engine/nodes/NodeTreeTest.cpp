@@ -95,15 +95,16 @@ TEST(NodeTree, AddingToARunningParentEntersTheChildAndRemovingExitsAndCleansItUp
     child->addChild(Recorder::create(&log, "grandchild"));
     root->addChild(child);
     EXPECT_TRUE(child->isRunning());
-    EXPECT_EQ(log, (std::vector<std::string>{"grandchild:enter", "child:enter", "grandchild:entered", "child:entered"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"grandchild:enter", "child:enter", "grandchild:entered",
+                                             "child:entered"}));
 
     log.clear();
     child->retain();
     root->removeChild(child);
     EXPECT_FALSE(child->isRunning());
     EXPECT_EQ(child->getParent(), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"grandchild:leaving", "child:leaving", "grandchild:exit", "child:exit",
-                                             "grandchild:cleanup", "child:cleanup"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"grandchild:leaving", "child:leaving", "grandchild:exit",
+                                             "child:exit", "grandchild:cleanup", "child:cleanup"}));
 
     log.clear();
     root->addChild(child);

@@ -95,7 +95,8 @@ TEST_F(SceneFlow, FadeTellsTheOutgoingSceneAtTheStartAndTheIncomingOneAtTheEnd) 
 
     gl.step(32);  // the fade is over and the incoming scene has taken over
     EXPECT_EQ(director->getRunningScene(), incoming);
-    EXPECT_EQ(log, (std::vector<std::string>{"out:leaving", "in:enter", "out:exit", "in:entered", "out:cleanup"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"out:leaving", "in:enter", "out:exit", "in:entered", "out:cleanup"}));
     EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
     EXPECT_TRUE(incoming->isVisible());
     EXPECT_TRUE(test::colorNear(gl.readPixel({384, 680}), engine::Color4B(0, 0, 0, 255)));

@@ -21,9 +21,11 @@ using engine::Tex2F;
 namespace {
 
 engine::Texture2D* texture(int width, int height, bool premultiplied) {
-    std::vector<engine::Color4B> pixels(static_cast<std::size_t>(width * height), engine::Color4B(10, 20, 30, 255));
+    std::vector<engine::Color4B> pixels(static_cast<std::size_t>(width * height),
+                                        engine::Color4B(10, 20, 30, 255));
     auto* result = new engine::Texture2D();
-    result->initWithData(pixels.data(), engine::Texture2D::PixelFormat::RGBA8888, width, height, premultiplied);
+    result->initWithData(pixels.data(), engine::Texture2D::PixelFormat::RGBA8888, width, height,
+                         premultiplied);
     result->autorelease();
     return result;
 }
@@ -39,7 +41,8 @@ class SpriteTest : public test::GLTest {
 protected:
     void SetUp() override {
         test::GLTest::SetUp();
-        engine::setLogCapture([this](const std::string& tag, const std::string& line) { logged += tag + ": " + line + "\n"; });
+        engine::setLogCapture(
+            [this](const std::string& tag, const std::string& line) { logged += tag + ": " + line + "\n"; });
     }
     void TearDown() override { engine::setLogCapture({}); }
     std::string logged;

@@ -19,7 +19,9 @@ namespace {
 
 const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
 
-const engine::Renderer::FrameStats& stats() { return Director::getInstance()->getRenderer()->getFrameStats(); }
+const engine::Renderer::FrameStats& stats() {
+    return Director::getInstance()->getRenderer()->getFrameStats();
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ TEST_F(Batching, SpritesShareACallOnlyWithTheSameTextureProgramAndBlend) {
         engine::Scene* scene = gl.runScene(engine::Scene::create());
         engine::Texture2D* texture = test::solidTexture(kRed);
         Sprite* first = Sprite::createWithTexture(texture);
-        Sprite* second = Sprite::createWithTexture(c.secondTextureDiffers ? test::solidTexture(kGreen) : texture);
+        Sprite* second =
+            Sprite::createWithTexture(c.secondTextureDiffers ? test::solidTexture(kGreen) : texture);
         Sprite* third = Sprite::createWithTexture(texture);
         second->setBlendFunc(c.secondBlend);
         for (Sprite* sprite : {first, second, third}) scene->addChild(sprite);

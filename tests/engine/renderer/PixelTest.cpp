@@ -84,7 +84,8 @@ TEST_F(Pixels, RotatedAndTrimmedFramesShowUpright) {
     auto* texture = new engine::Texture2D();
     texture->initWithData(pixels.data(), engine::Texture2D::PixelFormat::RGBA8888, 10, 20, true);
     texture->autorelease();
-    auto* frame = engine::SpriteFrame::create(texture, {0, 0, 20, 10}, true, Vec2{5, 0}, engine::Size{40, 10});
+    auto* frame =
+        engine::SpriteFrame::create(texture, {0, 0, 20, 10}, true, Vec2{5, 0}, engine::Size{40, 10});
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     EXPECT_EQ(sprite->getContentSize(), (engine::Size{40, 10}));
     sprite->setAnchorPoint({0, 0});
@@ -121,8 +122,8 @@ TEST_F(Pixels, NineSliceKeepsCornersAndStretchesTheMiddle) {
     auto* texture = new engine::Texture2D();
     texture->initWithData(pixels.data(), engine::Texture2D::PixelFormat::RGBA8888, 30, 30, true);
     texture->autorelease();
-    auto* nine = engine::Scale9Sprite::createWithSpriteFrame(engine::SpriteFrame::create(texture, {0, 0, 30, 30}),
-                                                             {10, 10, 10, 10});
+    auto* nine = engine::Scale9Sprite::createWithSpriteFrame(
+        engine::SpriteFrame::create(texture, {0, 0, 30, 30}), {10, 10, 10, 10});
     nine->setContentSize({200, 100});
     nine->setAnchorPoint({0, 0});
     nine->setPosition(100, 100);

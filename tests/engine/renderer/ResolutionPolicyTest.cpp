@@ -40,16 +40,54 @@ TEST(ResolutionPolicy, VisibleAreaFollowsThePolicy) {
     };
     const float wide = 1440.f / (1080.f / 768), narrow = 720.f / (1600.f / 1363);
     const Case cases[] = {
-        {"no border, same shape", {1536, 2726}, ResolutionPolicy::NO_BORDER, {768, 1363}, {768, 1363}, {0, 0}, 2, 2},
-        {"no border, wider screen crops top and bottom", {1080, 1440}, ResolutionPolicy::NO_BORDER, {768, 1363},
-         {768, wide}, {0, (1363 - wide) / 2}, 1080.f / 768, 1080.f / 768},
-        {"no border, narrower screen crops the sides", {720, 1600}, ResolutionPolicy::NO_BORDER, {768, 1363},
-         {narrow, 1363}, {(768 - narrow) / 2, 0}, 1600.f / 1363, 1600.f / 1363},
-        {"show all", {1080, 1440}, ResolutionPolicy::SHOW_ALL, {768, 1363}, {768, 1363}, {0, 0}, 1440.f / 1363,
+        {"no border, same shape",
+         {1536, 2726},
+         ResolutionPolicy::NO_BORDER,
+         {768, 1363},
+         {768, 1363},
+         {0, 0},
+         2,
+         2},
+        {"no border, wider screen crops top and bottom",
+         {1080, 1440},
+         ResolutionPolicy::NO_BORDER,
+         {768, 1363},
+         {768, wide},
+         {0, (1363 - wide) / 2},
+         1080.f / 768,
+         1080.f / 768},
+        {"no border, narrower screen crops the sides",
+         {720, 1600},
+         ResolutionPolicy::NO_BORDER,
+         {768, 1363},
+         {narrow, 1363},
+         {(768 - narrow) / 2, 0},
+         1600.f / 1363,
+         1600.f / 1363},
+        {"show all",
+         {1080, 1440},
+         ResolutionPolicy::SHOW_ALL,
+         {768, 1363},
+         {768, 1363},
+         {0, 0},
+         1440.f / 1363,
          1440.f / 1363},
-        {"exact fit", {1080, 1440}, ResolutionPolicy::EXACT_FIT, {768, 1363}, {768, 1363}, {0, 0}, 1080.f / 768,
+        {"exact fit",
+         {1080, 1440},
+         ResolutionPolicy::EXACT_FIT,
+         {768, 1363},
+         {768, 1363},
+         {0, 0},
+         1080.f / 768,
          1440.f / 1363},
-        {"fixed height", {1363, 1363}, ResolutionPolicy::FIXED_HEIGHT, {1363, 1363}, {1363, 1363}, {0, 0}, 1, 1},
+        {"fixed height",
+         {1363, 1363},
+         ResolutionPolicy::FIXED_HEIGHT,
+         {1363, 1363},
+         {1363, 1363},
+         {0, 0},
+         1,
+         1},
         {"fixed width", {768, 768}, ResolutionPolicy::FIXED_WIDTH, {768, 768}, {768, 768}, {0, 0}, 1, 1},
     };
     for (const Case& c : cases) {
@@ -105,7 +143,9 @@ TEST(ViewInput, TouchesArriveInDesignPointsWithSmallIdsAndKeysAsKeyboardEvents) 
     dispatcher->addEventListenerWithFixedPriority(touches, -1);
     std::vector<engine::EventKeyboard::KeyCode> keys;
     auto* keyboard = engine::EventListenerKeyboard::create();
-    keyboard->onKeyReleased = [&](engine::EventKeyboard::KeyCode key, engine::Event*) { keys.push_back(key); };
+    keyboard->onKeyReleased = [&](engine::EventKeyboard::KeyCode key, engine::Event*) {
+        keys.push_back(key);
+    };
     dispatcher->addEventListenerWithFixedPriority(keyboard, -1);
 
     const intptr_t ids[] = {1000, 2000};
