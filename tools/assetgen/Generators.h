@@ -5,6 +5,7 @@
 #include "tools/assetgen/Jobs.h"
 #include "tools/assetgen/Pack.h"
 
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -27,5 +28,9 @@ void removePreviousPack(const std::filesystem::path& dir);
 // `--verify`: every required path present, every JSON, atlas and property list readable,
 // every file a layout, skeleton atlas or particle file names present. Returns the problem count.
 int verifyPack(const std::filesystem::path& dir);
+
+// `--render`: a skeleton's regions in one animation's pose at one time, as a PNG.
+bool renderSkeleton(const std::filesystem::path& json, const std::string& animation, double time,
+                    const std::filesystem::path& out);
 
 }  // namespace assetgen

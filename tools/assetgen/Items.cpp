@@ -153,10 +153,13 @@ Canvas drawThumbnail(const Category& c, int n, int princess) {
         parts.push_back({drawFace(1), kFace});
         for (int part = kBackHairParts + 1; part <= kHairParts; ++part)
             parts.push_back({drawHairPiece(n, part), hairPartBox(skin, part)});
-        return card(c.group, compose(std::move(parts), {60, 0, 480, 1100}));
+        return card(c.group, compose(std::move(parts), {80, 0, 440, 560}));  // head and shoulders
     }
-    if (is(c, "earings"))
-        return card(c.group, compose(pair([&](bool r) { return drawEaring(n, r); }, kEaringL, kEaringR), kFace));
+    if (is(c, "earings")) {
+        std::vector<Placed> one;
+        one.push_back({drawEaring(n, false), kEaringL});
+        return card(c.group, compose(std::move(one), kEaringL));
+    }
     if (is(c, "shoe"))
         return card(c.group, compose(pair([&](bool r) { return drawShoe(n, r); }, kShoeL, kShoeR), {200, 1060, 200, 70}));
     ItemFile only;

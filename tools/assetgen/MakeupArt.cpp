@@ -128,7 +128,8 @@ Canvas drawMascara(int item, bool right, int frame, int princess) {
 Canvas drawLip(int item, int frame) {
     Canvas canvas = figureCanvas(kLip);
     cairo_t* cr = canvas.cr();
-    Color c = hsv(340 + item * 17, 0.6 + (item % 3) * 0.1, 0.95);
+    // Pinks, reds, corals and berries only.
+    Color c = hsv(std::fmod(318 + item * 23, 75) + (item % 2 ? 300 : 330), 0.55 + (item % 3) * 0.12, 0.95 - (item % 4) * 0.05);
     double cx = 300, cy = 296, w = 22 + (item % 3) * 2;
     if (frame == 1) {
         paintShape(cr, [&](cairo_t* g) {

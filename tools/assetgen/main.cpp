@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -13,8 +14,10 @@ int main(int argc, char** argv) {
         std::printf("assetgen: %d problem%s in %s\n", problems, problems == 1 ? "" : "s", argv[2]);
         return problems == 0 ? 0 : 1;
     }
+    if (argc == 6 && std::strcmp(argv[1], "--render") == 0)
+        return renderSkeleton(argv[2], argv[3], std::atof(argv[4]), argv[5]) ? 0 : 1;
     if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --verify DIR\n");
+        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --verify DIR | assetgen --render SKELETON.json ANIMATION TIME OUT.png\n");
         return 2;
     }
     auto start = std::chrono::steady_clock::now();
