@@ -163,3 +163,23 @@ TEST_F(Pixels, NestedScissorsClipToTheirOverlapAndPopRestoresTheOuterClip) {
     EXPECT_TRUE(test::colorNear(gl.readPixel({15, 15}), kRed));
     EXPECT_TRUE(test::colorNear(gl.readPixel({35, 15}), kBlack));
 }
+
+TEST(PixelsOnAWiderScreen, NoBorderScalesUpKeepsTheMiddleAndCropsTopAndBottom) {
+    test::GLTestEnvironment gl(1080, 1440);  // 1.40625 pixels a point; 1024 of 1363 points tall visible
+    if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+    engine::Scene* scene = gl.runScene();
+    Sprite* middle = Sprite::createWithTexture(test::solidTexture(kRed, 20, 20));
+    middle->setPosition(384, 681.5f);
+    Sprite* corner = Sprite::createWithTexture(test::solidTexture(kGreen, 20, 20));
+    corner->setAnchorPoint({0, 0});
+    corner->setPosition(Director::getInstance()->getVisibleOrigin());
+    scene->addChild(middle);
+    scene->addChild(corner);
+    gl.step();
+    EXPECT_TRUE(test::colorNear(gl.readPixelAt(540, 720), kRed));
+    EXPECT_TRUE(test::colorNear(gl.readPixelAt(540 + 12, 720 + 12), kRed));
+    EXPECT_TRUE(test::colorNear(gl.readPixelAt(540 + 16, 720), kBlack));
+    EXPECT_TRUE(test::colorNear(gl.readPixelAt(2, 2), kGreen));
+    EXPECT_TRUE(test::colorNear(gl.readPixelAt(26, 26), kGreen));
+    EXPECT_TRUE(test::colorNear(gl.readPixelAt(30, 2), kBlack));
+}
