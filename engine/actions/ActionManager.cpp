@@ -49,10 +49,10 @@ struct ActionManager::Impl {
     void removeSlot(TargetActions& entry, std::size_t index) {
         RefPtr<Action> action = std::move(entry.actions[index]);
         if (!updating) entry.actions.erase(entry.actions.begin() + static_cast<long>(index));
-        --entry.running;
+        if (--entry.running == 0) removeTarget(entry);  // `entry` may be gone from here on
+        // Stopped only when the lists are consistent again: a stop may call back into us.
         action->stop();
         if (updating) removedActions.push_back(std::move(action));
-        if (entry.running == 0) removeTarget(entry);
     }
 
     void removeTarget(TargetActions& entry) {
