@@ -29,6 +29,7 @@ public:
     // Null (logged) when a side is not positive or the GL cannot make the frame buffer.
     static RenderTexture* create(int width, int height);
 
+    using Node::init;
     bool init(int width, int height);
     ~RenderTexture() override;
 
@@ -61,7 +62,7 @@ public:
     // at the path then stays as it was.
     bool saveToFile(const std::string& path) const;
 
-    void visit(Renderer* renderer, const AffineTransform& parentTransform, uint32_t parentFlags) override;
+    void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
     void onEnter() override;
     void onExit() override;
     void cleanup() override;

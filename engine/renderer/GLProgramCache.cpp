@@ -2,6 +2,7 @@
 #include "engine/renderer/GLProgramCache.h"
 
 #include "engine/platform/Log.h"
+#include "engine/renderer/EffectShaders.h"
 #include "engine/renderer/Shaders.h"
 
 namespace engine {
@@ -9,6 +10,9 @@ namespace engine {
 GLProgramCache::GLProgramCache() {
     addProgram(kPositionTextureColor, shaders::kPositionTextureColorVertex, shaders::kPositionTextureColorFragment);
     addProgram(kPositionColor, shaders::kPositionColorVertex, shaders::kPositionColorFragment);
+    addProgram(kGray, shaders::kPositionTextureColorVertex, shaders::kGrayFragment);
+    addProgram(kQuickBlur, shaders::kPositionTextureColorVertex, shaders::kQuickBlurFragment);
+    addProgram(kAlphaTest, shaders::kPositionTextureColorVertex, shaders::kAlphaTestFragment);
 }
 
 GLProgram* GLProgramCache::getProgram(const std::string& name) {

@@ -17,6 +17,12 @@ public:
     static constexpr const char* kPositionTextureColor = "PositionTextureColor";
     // Coloured vertices without a texture: colour and gradient layers.
     static constexpr const char* kPositionColor = "PositionColor";
+    // Textured drawing in grey (the game's disabled look); one program shared by every grey node.
+    static constexpr const char* kGray = "gray";
+    // The quick blur; set its vec2 uniform "resolution" to (1 / width, 1 / height) of the texture.
+    static constexpr const char* kQuickBlur = "quickBlur";
+    // Textured drawing that discards fragments of alpha at most the uniform u_alphaThreshold.
+    static constexpr const char* kAlphaTest = "PositionTextureColorAlphaTest";
 
     GLProgramCache();
 

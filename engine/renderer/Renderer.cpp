@@ -64,6 +64,21 @@ void Renderer::render() {
     clear();
 }
 
+void Renderer::renderGroup(const GroupCommand& group) {
+    const int id = group.getRenderQueueId();
+    bool stillPushed = std::any_of(_queueStack.begin(), _queueStack.end(), [id](int open) { return open >= id; });
+    if (id <= 0 || id >= _queuesInUse || stillPushed) {
+        log("Renderer", "renderGroup: group %d is not a popped group of this frame; nothing drawn", id);
+        return;
+    }
+    ensureBuffers();
+    processQueue(id);
+    flush();
+    // Queues from `id` on were all opened inside the group (ids are handed out in order).
+    for (int i = id; i < _queuesInUse; ++i) _queues[static_cast<std::size_t>(i)].clear();
+    _queuesInUse = id;
+}
+
 void Renderer::ensureBuffers() {
     if (_vertexBuffer) return;
     glGenBuffers(1, &_vertexBuffer);
@@ -98,7 +113,8 @@ void Renderer::appendTriangles(const TrianglesCommand& command) {
         log("Renderer", "a command of %u vertices exceeds one draw call; skipped", triangles.vertexCount);
         return;
     }
-    Batch material{command.getTextureName(), command.getProgram(), command.getBlendFunc()};
+    Batch material{command.getTextureName(), _programOverride ? _programOverride : command.getProgram(),
+                   command.getBlendFunc()};
     bool sameMaterial = material.texture == _batch.texture && material.program == _batch.program &&
                         material.blend == _batch.blend;
     if (_indexCount > 0 && (!sameMaterial || _vertexCount + triangles.vertexCount > kMaxBatchVertices)) flush();
@@ -198,6 +214,11 @@ void Renderer::popProjection() {
     }
     flush();
     _projections.pop_back();
+}
+
+void Renderer::setProgramOverride(GLProgram* program) {
+    flush();
+    _programOverride = program;
 }
 
 void Renderer::pushViewport(int x, int y, int width, int height) {

@@ -47,6 +47,10 @@ public:
 
     // Draws everything queued, then empties the queues. Stats of this frame replace the last.
     void render();
+    // Draws at once what `group` holds and frees its queues, leaving the frame's queue alone: render
+    // targets draw their pass when they end, outside the frame. The group must just have been
+    // popped and must not be queued anywhere; otherwise nothing is drawn (logged).
+    void renderGroup(const GroupCommand& group);
     // Empties the queues without drawing (the frame is abandoned).
     void clear();
     // Draws what is batched so far. Custom commands get this for free; direct GL users call it.
@@ -66,6 +70,14 @@ public:
     // Viewport in frame-buffer pixels (render targets set their own size).
     void pushViewport(int x, int y, int width, int height);
     void popViewport();
+    // While set, batched draws use this program instead of their own (clipping stencils draw with
+    // an alpha test whatever their nodes are). Null goes back to the commands' programs.
+    void setProgramOverride(GLProgram* program);
+    GLProgram* getProgramOverride() const { return _programOverride; }
+    // Stencil bits taken by the clipping nodes drawing now: a nested clip uses the next bit. A
+    // render target has a stencil buffer of its own and starts again from 0.
+    int getStencilLevel() const { return _stencilLevel; }
+    void setStencilLevel(int level) { _stencilLevel = level; }
 
 private:
     struct Batch {
@@ -99,6 +111,8 @@ private:
     GLint _scissorBoxBefore[4] = {};
     std::vector<Mat4> _projections;
     std::vector<Viewport> _viewports;
+    GLProgram* _programOverride = nullptr;  // not retained: programs live in the cache
+    int _stencilLevel = 0;
 
     FrameStats _stats, _lastStats;
 };

@@ -1,0 +1,170 @@
+// Render textures: passes outside the frame, read-back orientation, the upright sprite, PNG files.
+#include "tests/engine/media_render/MediaTestSupport.h"
+#include "tests/support/GLTestEnvironment.h"
+
+#include "engine/base/Director.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/renderer/Renderer.h"
+
+#include <filesystem>
+#include <unistd.h>
+
+using engine::Color4B;
+using engine::RenderTexture;
+using engine::Sprite;
+
+namespace {
+
+const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kClear{0, 0, 0, 0};
+
+// 64 x 32, red over green: catches a picture read or shown upside down.
+Sprite* redOverGreen() {
+    Sprite* sprite = Sprite::createWithTexture(
+        test::makeTexture(64, 32, [](int, int y) { return y < 16 ? kRed : kGreen; }));
+    sprite->setPosition(32, 16);
+    return sprite;
+}
+
+class TempFolder {
+public:
+    TempFolder() : _path(std::filesystem::temp_directory_path() / ("rt_test_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(_path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(_path); }
+    std::string file(const std::string& name) const { return (_path / name).string(); }
+
+private:
+    std::filesystem::path _path;
+};
+
+}  // namespace
+
+class RenderTextures : public test::GLTest {};
+
+TEST_F(RenderTextures, APassIsReadBackTopRowFirstAndTheSpriteShowsItUpright) {
+    engine::Scene* scene = gl.runScene();
+    RenderTexture* target = RenderTexture::create(64, 32);
+    ASSERT_NE(target, nullptr);
+    target->beginWithClear(0, 0, 1, 1);
+    target->visitNode(redOverGreen());
+    target->end();
+
+    engine::Image* image = target->newImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 64);
+    EXPECT_EQ(image->getHeight(), 32);
+    EXPECT_TRUE(image->hasPremultipliedAlpha());
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 0, 0), kRed));
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 63, 15), kRed));
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 63, 16), kGreen));
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 0, 31), kGreen));
+
+    // Centred on its position, as large as the texture; the frame after the pass draws normally.
+    EXPECT_EQ(target->getContentSize(), (engine::Size{64, 32}));
+    target->setPosition(300, 300);
+    scene->addChild(target);
+    gl.step();
+    EXPECT_TRUE(test::colorNear(gl.readPixel({269, 315}), kRed));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({330, 301}), kRed));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({300, 298}), kGreen));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({300, 285}), kGreen));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({300, 317}), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({267, 300}), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(RenderTextures, BeginKeepsWhatTheTextureHoldsAndClearReplacesIt) {
+    gl.runScene();
+    RenderTexture* target = RenderTexture::create(40, 40);
+    ASSERT_NE(target, nullptr);
+    target->clear(0, 0, 1, 1);
+    Sprite* dot = Sprite::createWithTexture(test::solid(kRed, 10, 10));
+    dot->setPosition(20, 20);
+    target->begin();
+    target->visitNode(dot);
+    target->end();
+    engine::Image* kept = target->newImage();
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*kept, 20, 20), kRed));
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*kept, 2, 2), kBlue));
+
+    target->clear(0, 0, 0, 0);
+    engine::Image* cleared = target->newImage();
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*cleared, 20, 20), kClear));
+}
+
+TEST_F(RenderTextures, ANewTextureIsTransparentAndBadSizesAreRefused) {
+    gl.runScene();
+    RenderTexture* fresh = RenderTexture::create(8, 8);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*fresh->newImage(), 4, 4), kClear));
+    for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {100000, 10}}) EXPECT_EQ(RenderTexture::create(w, h), nullptr) << w;
+}
+
+TEST_F(RenderTextures, MisorderedCallsAreLoggedAndChangeNothing) {
+    engine::Scene* scene = gl.runScene();
+    RenderTexture* target = RenderTexture::create(16, 16);
+    ASSERT_NE(target, nullptr);
+    target->end();                                  // no pass
+    target->visitNode(redOverGreen());              // no pass
+    target->beginWithClear(0, 1, 0, 1);
+    target->begin();                                // already begun
+    target->visitNode(nullptr);
+    target->end();
+    EXPECT_FALSE(target->isBegun());
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*target->newImage(), 8, 8), kGreen));
+
+    // The next frame still reaches the screen.
+    Sprite* sprite = Sprite::createWithTexture(test::solid(kRed, 20, 20));
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    gl.step();
+    EXPECT_TRUE(test::colorNear(gl.readPixel({100, 100}), kRed));
+}
+
+TEST_F(RenderTextures, PassesNestAndATextureCanBeDrawnIntoAnother) {
+    gl.runScene();
+    RenderTexture* outer = RenderTexture::create(64, 64);
+    RenderTexture* inner = RenderTexture::create(64, 32);
+    ASSERT_TRUE(outer && inner);
+    outer->beginWithClear(0, 0, 0, 0);
+    inner->beginWithClear(0, 0, 0, 0);
+    inner->visitNode(redOverGreen());
+    inner->end();
+    inner->setPosition(32, 32);  // centred in the outer texture: rows 16..47
+    outer->visitNode(inner);
+    outer->end();
+    engine::Image* image = outer->newImage();
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 32, 8), kClear));
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 32, 20), kRed));
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 32, 40), kGreen));
+}
+
+TEST_F(RenderTextures, SavesAPngWithStraightAlpha) {
+    gl.runScene();
+    TempFolder folder;
+    RenderTexture* target = RenderTexture::create(64, 32);
+    ASSERT_NE(target, nullptr);
+    Sprite* halfRed = Sprite::createWithTexture(test::solid(kRed, 64, 16));
+    halfRed->setOpacity(128);
+    halfRed->setPosition(32, 8);  // the bottom half, half transparent
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(halfRed);
+    target->end();
+
+    std::string path = folder.file("picture.png");
+    ASSERT_TRUE(target->saveToFile(path));
+    auto* decoded = new engine::Image();
+    decoded->autorelease();
+    ASSERT_TRUE(decoded->initWithImageFile(path, /*premultiply*/ false));
+    EXPECT_EQ(decoded->getWidth(), 64);
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*decoded, 10, 24), Color4B(255, 0, 0, 128)));
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*decoded, 10, 4), kClear));
+
+    for (const std::string& bad : {folder.file("picture.jpg"), folder.file("missing/picture.png")}) {
+        EXPECT_FALSE(target->saveToFile(bad)) << bad;
+        EXPECT_FALSE(std::filesystem::exists(bad)) << bad;
+    }
+    // Written through a temporary file: nothing else is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), {}), 1);
+}
