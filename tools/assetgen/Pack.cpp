@@ -34,23 +34,8 @@ void Pack::writeText(const std::string& rel, std::string_view text) {
     recordWritten(rel);
 }
 
-void Pack::writeBytes(const std::string& rel, const std::vector<unsigned char>& bytes) {
-    std::ofstream out(prepare(rel), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return fail("cannot write " + rel);
-    recordWritten(rel);
-}
-
 void Pack::writePng(const std::string& rel, const Canvas& canvas) {
     if (!canvas.savePng(prepare(rel))) return fail("cannot write picture " + rel);
-    recordWritten(rel);
-}
-
-void Pack::copyFile(const std::string& rel, const std::filesystem::path& source) {
-    std::error_code error;
-    std::filesystem::copy_file(source, prepare(rel), std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error) return fail("cannot copy " + source.string() + ": " + error.message());
     recordWritten(rel);
 }
 

@@ -22,9 +22,7 @@ public:
     std::filesystem::path full(const std::string& rel) const { return _root / rel; }
 
     void writeText(const std::string& rel, std::string_view text);
-    void writeBytes(const std::string& rel, const std::vector<unsigned char>& bytes);
     void writePng(const std::string& rel, const Canvas& canvas);
-    void copyFile(const std::string& rel, const std::filesystem::path& source);
     // Marks a file that a tool wrote directly (sound encoders).
     void recordWritten(const std::string& rel);
     // Creates the folder of rel and returns its full path, for tools that write it themselves.

@@ -34,7 +34,6 @@ void writeFairy(Pack& pack) {
     Canvas body(70, 80), head(76, 80), wand(30, 90);
     paintShape(body.cr(), [](cairo_t* g) { smoothClosed(g, {{35, 4}, {50, 20}, {66, 74}, {35, 78}, {4, 74}, {20, 20}}); },
                {rgb(0xff8cc6), rgb(0xe0559b), 3, true, true});
-    overlayPattern(body.cr(), 0, rgb(0xffffff), 0, 0, 70, 80);
     paintShape(head.cr(), [](cairo_t* g) { ellipsePath(g, 38, 18, 24, 16); }, {rgb(0xffd35c), {-1, 0, 0, 0}, 3, false, false});
     paintShape(head.cr(), [](cairo_t* g) { ellipsePath(g, 38, 46, 26, 28); }, {rgb(0xffe3d6), {-1, 0, 0, 0}, 3, true, false, true});
     paintShape(head.cr(), [](cairo_t* g) { smoothClosed(g, {{38, 18}, {62, 28}, {66, 50}, {56, 34}, {38, 30}, {20, 34}, {10, 50}, {14, 28}}); },

@@ -23,14 +23,11 @@ void number(Writer& w, double v) {
 void member(Writer& w, const char* key, double v) { w.Key(key); number(w, v); }
 void member(Writer& w, const char* key, const std::string& v) { w.Key(key); w.String(v.c_str()); }
 
-void curve(Writer& w, Curve c) {
-    if (c == Curve::Stepped) { w.Key("curve"); w.String("stepped"); }
-    if (c == Curve::Smooth) {
-        w.Key("curve");
-        w.StartArray();
-        for (double v : {0.25, 0.0, 0.75, 1.0}) number(w, v);
-        w.EndArray();
-    }
+void smoothCurve(Writer& w) {
+    w.Key("curve");
+    w.StartArray();
+    for (double v : {0.25, 0.0, 0.75, 1.0}) number(w, v);
+    w.EndArray();
 }
 
 void keys(Writer& w, const char* name, const std::vector<SpineKey>& list, bool angle) {
@@ -42,7 +39,7 @@ void keys(Writer& w, const char* name, const std::vector<SpineKey>& list, bool a
         member(w, "time", k.time);
         if (angle) member(w, "angle", k.a);
         else { member(w, "x", k.a); member(w, "y", k.b); }
-        curve(w, k.curve);
+        smoothCurve(w);
         w.EndObject();
     }
     w.EndArray();
@@ -149,40 +146,6 @@ std::string SpineSkeleton::toJson() const {
                 keys(w, "rotate", t.rotate, true);
                 keys(w, "translate", t.translate, false);
                 keys(w, "scale", t.scale, false);
-                w.EndObject();
-            }
-            w.EndObject();
-        }
-        if (!anim.slots.empty()) {
-            w.Key("slots");
-            w.StartObject();
-            for (const auto& [slot, t] : anim.slots) {
-                w.Key(slot.c_str());
-                w.StartObject();
-                if (!t.color.empty()) {
-                    w.Key("color");
-                    w.StartArray();
-                    for (const SpineColorKey& k : t.color) {
-                        w.StartObject();
-                        member(w, "time", k.time);
-                        member(w, "color", k.color);
-                        curve(w, k.curve);
-                        w.EndObject();
-                    }
-                    w.EndArray();
-                }
-                if (!t.attachment.empty()) {
-                    w.Key("attachment");
-                    w.StartArray();
-                    for (const SpineAttachmentKey& k : t.attachment) {
-                        w.StartObject();
-                        member(w, "time", k.time);
-                        w.Key("name");
-                        if (k.name.empty()) w.Null(); else w.String(k.name.c_str());
-                        w.EndObject();
-                    }
-                    w.EndArray();
-                }
                 w.EndObject();
             }
             w.EndObject();

@@ -1,5 +1,5 @@
 // Spine.h — an in-memory Spine 3.7 skeleton (bones, slots, region attachments in skins,
-// events, animations with bone, slot and event timelines) and its JSON text.
+// events, animations with bone and event timelines) and its JSON text.
 #pragma once
 
 #include <map>
@@ -27,32 +27,14 @@ struct SpineSkin {
     std::vector<SpineRegion> regions;
 };
 
-enum class Curve { Linear, Smooth, Stepped };
-
+// Every key eases in and out towards the next one.
 struct SpineKey {
     double time = 0;
     double a = 0, b = 0;  // angle, or x and y
-    Curve curve = Curve::Smooth;
 };
 
 struct SpineBoneTimeline {
     std::vector<SpineKey> rotate, translate, scale;
-};
-
-struct SpineColorKey {
-    double time;
-    std::string color;  // RRGGBBAA
-    Curve curve = Curve::Linear;
-};
-
-struct SpineAttachmentKey {
-    double time;
-    std::string name;  // empty hides the slot
-};
-
-struct SpineSlotTimeline {
-    std::vector<SpineColorKey> color;
-    std::vector<SpineAttachmentKey> attachment;
 };
 
 struct SpineEventKey {
@@ -62,7 +44,6 @@ struct SpineEventKey {
 
 struct SpineAnimation {
     std::map<std::string, SpineBoneTimeline> bones;
-    std::map<std::string, SpineSlotTimeline> slots;
     std::vector<SpineEventKey> events;
 };
 

@@ -76,13 +76,8 @@ void glyphPath(cairo_t* cr, Glyph g, double c, double s) {
         case Glyph::Trash:
             roundRectPath(cr, c - 2.6 * u, c - 1.6 * u, 5.2 * u, 5 * u, 0.8 * u); roundRectPath(cr, c - 3.4 * u, c - 3 * u, 6.8 * u, 1.2 * u, 0.5 * u); break;
         case Glyph::Phone: roundRectPath(cr, c - 2.2 * u, c - 3.8 * u, 4.4 * u, 7.6 * u, 1 * u); break;
-        case Glyph::Heart: heartPath(cr, c, c + 0.6 * u, 6.4 * u); break;
-        case Glyph::Check:
-            cairo_move_to(cr, c - 3.4 * u, c); cairo_line_to(cr, c - 1 * u, c + 2.6 * u); cairo_line_to(cr, c + 3.6 * u, c - 2.6 * u); break;
     }
 }
-
-bool strokedGlyph(Glyph g) { return g == Glyph::Check || g == Glyph::Share; }
 
 }  // namespace
 
@@ -96,11 +91,10 @@ Canvas drawButton(Glyph glyph, Color color, int size, bool pressed) {
     if (pressed) cairo_translate(cr, 0, 2);
     cairo_new_path(cr);
     glyphPath(cr, glyph, c, size * 0.8);
-    if (strokedGlyph(glyph)) {
+    if (glyph == Glyph::Share) {  // dots joined by lines: stroked, not filled
         setColor(cr, kWhite);
         cairo_set_line_width(cr, size * 0.07);
         cairo_stroke(cr);
-        if (glyph == Glyph::Share) { glyphPath(cr, glyph, c, size * 0.8); cairo_new_path(cr); }
     } else {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         setColor(cr, darker(face, 0.45));

@@ -12,7 +12,7 @@ constexpr int kDesignW = 768, kDesignH = 1363;
 
 enum class Glyph {
     Menu, MenuOpen, Home, Back, MusicOn, MusicOff, Star, Trophy, Grid, Reset, Camera, Close, Mail, Share,
-    Lock, Crown, Info, SoundOn, SoundOff, Next, Last, Play, Book, Trash, Phone, Heart, Check
+    Lock, Crown, Info, SoundOn, SoundOff, Next, Last, Play, Book, Trash, Phone
 };
 
 Canvas drawButton(Glyph glyph, Color color, int size, bool pressed);
