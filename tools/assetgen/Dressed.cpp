@@ -22,7 +22,7 @@ Canvas dressedPrincess(int p, DressedLayer layer, double scale) {
     auto at = [&](const Canvas& c, const Box& b) { put(c, b.x, b.y); };
     auto want = [&](DressedLayer l) { return layer == DressedLayer::All || layer == l; };
     static const int hairs[] = {1, 5, 11}, eyes[] = {13, 1, 5}, brows[] = {1, 8, 12};
-    static const int coats[] = {1, 4, 7}, sleeves[] = {3, 5, 2}, wings[] = {2, 4, 6};
+    static const int coats[] = {1, 4, 7}, sleeves[] = {3, 5, 2}, wings[] = {1, 5, 9};
     int i = (p < 1 || p > 3) ? 0 : p - 1, hair = hairs[i], skin = hairSkin(hair);
     if (want(DressedLayer::Wing)) {
         Canvas wing = drawWing(wings[i]);

@@ -32,5 +32,8 @@ int verifyPack(const std::filesystem::path& dir);
 // `--render`: a skeleton's regions in one animation's pose at one time, as a PNG.
 bool renderSkeleton(const std::filesystem::path& json, const std::string& animation, double time,
                     const std::filesystem::path& out);
+// `--render-layout`: a version-2 layout of the pack in DIR, leaving out the named nodes.
+bool renderLayout(const std::filesystem::path& packDir, const std::string& layout, const std::string& hidden,
+                  const std::filesystem::path& out);
 
 }  // namespace assetgen

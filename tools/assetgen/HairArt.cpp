@@ -101,9 +101,10 @@ std::vector<Pt> partOutline(int skin, int part) {
 }  // namespace
 
 Color hairColor(int hair) {
-    static const uint32_t colors[] = {0xffd35c, 0xff8cc6, 0x9b5a34, 0xb79bff, 0x7fe0b8,
-                                      0x3b3a6b, 0xff6f6f, 0xe8ecf5, 0x7fc8ff, 0xffa84a};
-    return rgb(colors[(std::max(hair, 1) - 1) % 10]);
+    // Hair 1, 5 and 11 are the princesses' own: golden, mint and violet.
+    static const uint32_t colors[] = {0xffd35c, 0xff8cc6, 0x9b5a34, 0xb79bff, 0x7fe0b8, 0x3b3a6b, 0xff6f6f,
+                                      0xe8ecf5, 0x7fc8ff, 0xffa84a, 0x9d7bff, 0x5a3a2a, 0xf2a7a0};
+    return rgb(colors[(std::max(hair, 1) - 1) % 13]);
 }
 
 Box hairPartBox(int skin, int part) {

@@ -1,6 +1,7 @@
-// Render.cpp — `assetgen --render SKELETON.json ANIMATION TIME OUT.png`: draws a skeleton's
-// region attachments in the pose of one animation at one time (bone keys interpolated linearly),
-// so a pack's skeletons can be looked at without the game.
+// Render.cpp — previews without the game: `--render SKELETON.json ANIMATION TIME OUT.png` draws a
+// skeleton's region attachments in one animation's pose (bone keys interpolated linearly);
+// `--render-layout DIR LAYOUT OUT.png [HIDDEN,NAMES]` draws a version-2 layout's sprites,
+// skeletons, labels, areas and particle positions.
 #include "tools/assetgen/Generators.h"
 
 #include "tools/assetgen/Canvas.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace assetgen {
@@ -59,16 +61,18 @@ struct Region {
     int x, y, w, h;
 };
 
-}  // namespace
-
-bool renderSkeleton(const std::filesystem::path& json, const std::string& animation, double time,
-                    const std::filesystem::path& out) {
+bool readSkeleton(const std::filesystem::path& json, rapidjson::Document& doc) {
     std::ifstream in(json);
     std::stringstream text;
     text << in.rdbuf();
-    rapidjson::Document doc;
     doc.Parse(text.str().c_str());
-    if (doc.HasParseError() || !doc.IsObject()) return false;
+    return !doc.HasParseError() && doc.IsObject() && doc.HasMember("bones") && doc.HasMember("slots");
+}
+
+// Draws the skeleton in its own space (y up) under the current transform.
+bool drawSkeleton(cairo_t* cr, const std::filesystem::path& json, const std::string& animation, double time) {
+    rapidjson::Document doc;
+    if (!readSkeleton(json, doc)) return false;
     std::filesystem::path atlasFile = json;
     atlasFile.replace_extension(".atlas");
     std::ifstream atlasIn(atlasFile);
@@ -99,14 +103,6 @@ bool renderSkeleton(const std::filesystem::path& json, const std::string& animat
         Affine parent = bone.HasMember("parent") ? world[bone["parent"].GetString()] : Affine{};
         world[bn] = parent.then(local(x, y, rot, sx, sy));
     }
-    double width = num(doc["skeleton"], "width", 800), height = num(doc["skeleton"], "height", 1200);
-    Canvas canvas(int(width * 1.4) + 40, int(height * 1.3) + 40);
-    cairo_t* cr = canvas.cr();
-    cairo_set_source_rgb(cr, 0.93, 0.95, 1.0);
-    cairo_paint(cr);
-    // Skeleton space (y up) to the picture: origin at the bottom centre.
-    cairo_translate(cr, canvas.width() / 2.0, canvas.height() - 20 - height * 0.1);
-    cairo_scale(cr, 1, -1);
     const auto& skins = doc["skins"];
     const rapidjson::Value* skin = skins.IsObject() && skins.HasMember("default") ? &skins["default"] : nullptr;
     for (const auto& slot : doc["slots"].GetArray()) {
@@ -133,6 +129,114 @@ bool renderSkeleton(const std::filesystem::path& json, const std::string& animat
         cairo_paint(cr);
         cairo_restore(cr);
     }
+    return true;
+}
+
+}  // namespace
+
+bool renderSkeleton(const std::filesystem::path& json, const std::string& animation, double time,
+                    const std::filesystem::path& out) {
+    rapidjson::Document doc;
+    if (!readSkeleton(json, doc)) return false;
+    double width = num(doc["skeleton"], "width", 800), height = num(doc["skeleton"], "height", 1200);
+    Canvas canvas(int(width * 1.4) + 40, int(height * 1.3) + 40);
+    cairo_t* cr = canvas.cr();
+    cairo_set_source_rgb(cr, 0.93, 0.95, 1.0);
+    cairo_paint(cr);
+    // Skeleton space (y up) to the picture: origin at the bottom centre.
+    cairo_translate(cr, canvas.width() / 2.0, canvas.height() - 20 - height * 0.1);
+    cairo_scale(cr, 1, -1);
+    return drawSkeleton(cr, json, animation, time) && canvas.savePng(out);
+}
+
+namespace {
+
+double member2(const rapidjson::Value& node, const char* object, const char* key, double fallback) {
+    return node.HasMember(object) && node[object].IsObject() ? num(node[object], key, fallback) : fallback;
+}
+
+std::string pathOf(const rapidjson::Value& node, const char* object) {
+    if (!node.HasMember(object) || !node[object].IsObject() || !node[object].HasMember("Path")) return {};
+    return node[object]["Path"].GetString();
+}
+
+// One node of a version-2 layout, in its parent's space (y up), then its children.
+void drawLayoutNode(cairo_t* cr, const std::filesystem::path& root, const rapidjson::Value& node,
+                    const std::set<std::string>& hide, bool isRoot) {
+    std::string name = node.HasMember("Name") ? node["Name"].GetString() : "";
+    std::string kind = node.HasMember("ctype") ? node["ctype"].GetString() : "";
+    if (hide.count(name) || (node.HasMember("VisibleForFrame") && !node["VisibleForFrame"].GetBool())) return;
+    cairo_save(cr);
+    double w = member2(node, "Size", "X", 0), h = member2(node, "Size", "Y", 0);
+    Canvas picture(1, 1);
+    std::string file = pathOf(node, "FileData");
+    if (kind == "SpriteObjectData" && !file.empty()) {
+        picture = Canvas::load(root / file);
+        w = picture.width(), h = picture.height();
+    }
+    if (!isRoot) {
+        cairo_translate(cr, member2(node, "Position", "X", 0), member2(node, "Position", "Y", 0));
+        cairo_rotate(cr, -num(node, "Rotation", 0) * kDeg);
+        cairo_scale(cr, member2(node, "Scale", "ScaleX", 1), member2(node, "Scale", "ScaleY", 1));
+        cairo_translate(cr, -member2(node, "AnchorPoint", "ScaleX", 0) * w, -member2(node, "AnchorPoint", "ScaleY", 0) * h);
+    }
+    if (kind == "SpriteObjectData") {
+        cairo_save(cr);
+        cairo_translate(cr, 0, h);
+        cairo_scale(cr, 1, -1);
+        cairo_set_source_surface(cr, picture.surface(), 0, 0);
+        cairo_paint_with_alpha(cr, num(node, "Alpha", 255) / 255.0);
+        cairo_restore(cr);
+    } else if (kind == "QZSpineObjectData") {
+        drawSkeleton(cr, root / pathOf(node, "JsonFile"), node.HasMember("Animation") ? node["Animation"].GetString() : "", 0);
+    } else if (kind == "ParticleObjectData") {
+        cairo_set_source_rgba(cr, 1, 0.85, 0.3, 0.8);
+        cairo_arc(cr, 0, 0, 10, 0, 7);
+        cairo_fill(cr);
+    } else if (kind == "TextObjectData") {
+        cairo_save(cr);
+        cairo_scale(cr, 1, -1);
+        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, num(node, "FontSize", 20));
+        std::string text = node.HasMember("LabelText") ? node["LabelText"].GetString() : "";
+        cairo_text_extents_t ext;
+        cairo_text_extents(cr, text.c_str(), &ext);
+        cairo_move_to(cr, -ext.width / 2 - ext.x_bearing, -ext.height / 2 - ext.y_bearing);
+        cairo_set_source_rgb(cr, 0.5, 0.2, 0.45);
+        cairo_show_text(cr, text.c_str());
+        cairo_restore(cr);
+    } else if (!isRoot && w > 0 && kind != "LayerObjectData") {
+        cairo_rectangle(cr, 0, 0, w, h);  // touch and drop areas
+        cairo_set_source_rgba(cr, 0.3, 0.5, 1, 0.6);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    if (node.HasMember("Children") && node["Children"].IsArray())
+        for (const auto& child : node["Children"].GetArray()) drawLayoutNode(cr, root, child, hide, false);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+bool renderLayout(const std::filesystem::path& packDir, const std::string& layout, const std::string& hidden,
+                  const std::filesystem::path& out) {
+    std::ifstream in(packDir / layout);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    if (doc.HasParseError() || !doc.IsObject() || !doc.HasMember("Content")) return false;
+    const rapidjson::Value& root = doc["Content"]["Content"]["ObjectData"];
+    std::set<std::string> hide;
+    std::stringstream names(hidden);
+    for (std::string n; std::getline(names, n, ',');) hide.insert(n);
+    Canvas canvas(int(member2(root, "Size", "X", 768)), int(member2(root, "Size", "Y", 1363)));
+    cairo_t* cr = canvas.cr();
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.25);
+    cairo_paint(cr);
+    cairo_translate(cr, 0, canvas.height());
+    cairo_scale(cr, 1, -1);
+    drawLayoutNode(cr, packDir, root, hide, true);
     return canvas.savePng(out);
 }
 

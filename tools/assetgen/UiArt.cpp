@@ -344,7 +344,13 @@ Canvas drawBackground(const std::string& theme) {
             paintShape(cr, [&](cairo_t* g) { roundRectPath(g, x - 40, 860 - h, 80, h + 40, 10); }, {rgb(0xffe3f1), rgb(0xf3b5d6), 4, true, false});
             paintShape(cr, [&](cairo_t* g) { cairo_move_to(g, x - 56, 866 - h); cairo_line_to(g, x, 760 - h); cairo_line_to(g, x + 56, 866 - h); cairo_close_path(g); },
                        {rgb(0xa57bff), {-1, 0, 0, 0}, 4, true, true});
+            for (double wy = 900 - h; wy < 800; wy += 90)  // arched windows
+                paintShape(cr, [&](cairo_t* g) { cairo_move_to(g, x - 14, wy + 40); cairo_line_to(g, x - 14, wy + 14); cairo_arc(g, x, wy + 14, 14, kPi, 2 * kPi); cairo_line_to(g, x + 14, wy + 40); cairo_close_path(g); },
+                           {rgb(0x8fd3ff), {-1, 0, 0, 0}, 3, false, true});
+            paintShape(cr, [&](cairo_t* g) { ellipsePath(g, x, 760 - h, 7, 7); }, {rgb(0xffd54a), {-1, 0, 0, 0}, 2, false, true});
         }
+        paintShape(cr, [](cairo_t* g) { cairo_move_to(g, 354, 900); cairo_line_to(g, 354, 840); cairo_arc(g, 384, 840, 30, kPi, 2 * kPi); cairo_line_to(g, 414, 900); cairo_close_path(g); },
+                   {rgb(0xd08a5a), {-1, 0, 0, 0}, 4, false, true});
     }
     hill(cr, 980, 30, lighter(land, 0.25), 0.5);
     hill(cr, 1090, 40, land, 2.0);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <map>
 #include <set>
@@ -78,6 +79,7 @@ void checkAtlas(Checker& c, const std::string& rel) {
     unsigned pageW = 0, pageH = 0;
     bool expectPage = true;
     std::string region;
+    std::vector<std::pair<std::pair<std::string, std::string>, std::array<unsigned, 4>>> placed;
     while (std::getline(in, line)) {
         if (line.empty()) { expectPage = true; continue; }
         if (expectPage) {
@@ -94,8 +96,13 @@ void checkAtlas(Checker& c, const std::string& rel) {
         unsigned x, y, w, h;
         if (std::sscanf(line.c_str(), "  xy: %u, %u", &x, &y) == 2) {
             std::getline(in, line);
-            if (std::sscanf(line.c_str(), "  size: %u, %u", &w, &h) == 2 && (x + w > pageW || y + h > pageH))
-                c.problem("region " + region + " of " + rel + " lies outside its page");
+            if (std::sscanf(line.c_str(), "  size: %u, %u", &w, &h) != 2) continue;
+            if (x + w > pageW || y + h > pageH) c.problem("region " + region + " of " + rel + " lies outside its page");
+            // Regions share a texture; overlapping ones would draw each other's pixels.
+            for (const auto& [other, r] : placed)
+                if (other.first == page && x < r[0] + r[2] && r[0] < x + w && y < r[1] + r[3] && r[1] < y + h)
+                    c.problem("regions " + other.second + " and " + region + " of " + rel + " overlap");
+            placed.push_back({{page, region}, {x, y, w, h}});
         }
     }
 }
@@ -178,6 +185,34 @@ void checkSkeleton(Checker& c, const SkeletonNeeds& needs) {
     for (const std::string& a : needs.animations) if (!member("animations", a)) c.problem(needs.file + " lacks animation " + a);
 }
 
+// Region sizes of an atlas, by region name.
+std::map<std::string, std::pair<unsigned, unsigned>> regionSizes(Checker& c, const std::string& atlas) {
+    std::map<std::string, std::pair<unsigned, unsigned>> sizes;
+    std::istringstream in(c.read(atlas));
+    std::string line, region;
+    while (std::getline(in, line)) {
+        unsigned w, h;
+        if (!line.empty() && line[0] != ' ' && line.find(':') == std::string::npos) region = line;
+        else if (std::sscanf(line.c_str(), "  size: %u, %u", &w, &h) == 2) sizes[region] = {w, h};
+    }
+    return sizes;
+}
+
+// Hair pictures overwrite the pixels of their skin's regions, so each must match its region exactly.
+void checkHairRegions(Checker& c) {
+    auto front = regionSizes(c, "game/skeleton/hairFront/hairFront.atlas");
+    auto back = regionSizes(c, "game/skeleton/hairBack/hairBack.atlas");
+    const Category& hair = category(Group::DressUp, "hair");
+    for (int n = 1; n <= hair.count; ++n)
+        for (int part = 1; part <= kHairParts; ++part) {
+            std::string region = format("hair%03i_%02i", hairSkin(n), part);
+            auto& sizes = part <= kBackHairParts ? back : front;
+            unsigned w = 0, h = 0;
+            if (c.pngSize(hairPiecePath(n, part), w, h) && sizes[region] != std::pair{w, h})
+                c.problem(hairPiecePath(n, part) + " differs in size from region " + region);
+        }
+}
+
 // The wings' regions must be exactly as large as the wing pictures, whose pixels replace them.
 void checkWingRegions(Checker& c) {
     unsigned w = 0, h = 0;
@@ -251,6 +286,7 @@ int verifyPack(const fs::path& dir) {
     }
     for (const SkeletonNeeds& s : skeletonNeeds()) checkSkeleton(c, s);
     checkWingRegions(c);
+    checkHairRegions(c);
     for (const LayoutNeeds& l : layoutNeeds())
         for (const std::string& node : l.nodes)
             if (c.exists(l.file) && !layoutNames[l.file].count(node)) c.problem(l.file + " lacks node " + node);

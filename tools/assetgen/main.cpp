@@ -16,8 +16,11 @@ int main(int argc, char** argv) {
     }
     if (argc == 6 && std::strcmp(argv[1], "--render") == 0)
         return renderSkeleton(argv[2], argv[3], std::atof(argv[4]), argv[5]) ? 0 : 1;
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--render-layout") == 0)
+        return renderLayout(argv[2], argv[3], argc == 6 ? argv[5] : "", argv[4]) ? 0 : 1;
     if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --verify DIR | assetgen --render SKELETON.json ANIMATION TIME OUT.png\n");
+        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --verify DIR | assetgen --render SKELETON.json ANIMATION TIME OUT.png\n"
+                             "       assetgen --render-layout DIR LAYOUT OUT.png [HIDDEN,NAMES]\n");
         return 2;
     }
     auto start = std::chrono::steady_clock::now();
