@@ -164,8 +164,8 @@ Layout infoDialog() {
     return l;
 }
 
-// A version-1 layout: a panel with an image from a sprite sheet, a button, a label and a named
-// animation, the members the version-1 reader takes.
+// A version-1 layout: a panel with images from a sprite sheet, a button (text without a font:
+// no title), a label, a skeleton and named animations, the members the version-1 reader takes.
 std::string versionOneLayout() {
     return R"({
  "textures": ["emblems.plist"],
@@ -177,7 +177,8 @@ std::string versionOneLayout() {
    {"classname": "ImageView", "options": {"name": "flower", "x": -200, "y": 200, "fileNameData": {"path": "emblem01.png"}}, "children": []},
    {"classname": "ImageView", "options": {"name": "leaf", "x": 0, "y": 260, "fileNameData": {"path": "emblem02.png"}}, "children": []},
    {"classname": "ImageView", "options": {"name": "butterfly", "x": 200, "y": 200, "fileNameData": {"path": "emblem03.png"}}, "children": []},
-   {"classname": "Button", "options": {"name": "ok", "x": 0, "y": -300, "normalData": {"path": "emblem04.png"}, "text": "OK", "fontName": "", "fontSize": 40}, "children": []},
+   {"classname": "Button", "options": {"name": "ok", "x": 0, "y": -300, "normalData": {"path": "emblem04.png"}, "text": "OK", "fontSize": 40}, "children": []},
+   {"classname": "QZSpineView", "options": {"name": "fairy", "x": 0, "y": -520, "customProperty": "{\"JsonFile\": \"game/skeleton/fairy/fairy.json\", \"AtlasFile\": \"game/skeleton/fairy/fairy.atlas\", \"Animation\": \"aniIdle\", \"AniLoop\": true}"}, "children": []},
    {"classname": "Label", "options": {"name": "caption", "x": 0, "y": -120, "text": "Three princesses", "fontSize": 44, "colorR": 200, "colorG": 60, "colorB": 140, "areaWidth": 600, "areaHeight": 80, "hAlignment": 1, "vAlignment": 1}, "children": []}
   ]
  },

@@ -96,7 +96,7 @@ Canvas drawEyeShadow(int item, bool right, int frame, int princess) {
         return canvas;
     }
     // The lid coming down: skin with the shadow colour on it, opaque so it hides the eye.
-    Color lid = mix(look.skin, c, item == 1 ? 0.15 : 0.45);
+    Color lid = mix(look.skin, c, item == 1 ? 0.1 : 0.28);
     paintShape(cr, [&](cairo_t* g) { lidAreaPath(g, e, closed, 12); }, {lid, mix(lid, c, 0.5), 0, false, false});
     return canvas;
 }
