@@ -19,15 +19,23 @@ long keyAt(const std::vector<float>& times, float time) {
 
 void blend(float& current, float setup, float key, float weight, MixMode mode) {
     switch (mode) {
-        case MixMode::First: current = setup + (key - setup) * weight; break;
-        case MixMode::Add: current += (key - setup) * weight; break;
-        case MixMode::Lerp: current += (key - current) * weight; break;
+        case MixMode::First:
+            current = setup + (key - setup) * weight;
+            break;
+        case MixMode::Add:
+            current += (key - setup) * weight;
+            break;
+        case MixMode::Lerp:
+            current += (key - current) * weight;
+            break;
     }
 }
 
 void blendAngle(float& current, float setup, float key, float weight, MixMode mode) {
-    if (mode == MixMode::Lerp) current += wrapDegrees(key - current) * weight;
-    else blend(current, setup, key, weight, mode);
+    if (mode == MixMode::Lerp)
+        current += wrapDegrees(key - current) * weight;
+    else
+        blend(current, setup, key, weight, mode);
 }
 
 }  // namespace
@@ -65,14 +73,18 @@ bool CurveTimeline::locate(float time, std::size_t& frame, float& percent) const
     float linear = span > 0 ? std::clamp((time - times[frame]) / span, 0.f, 1.f) : 1.f;
     const float* curve = &_curves[frame * kStride];
     switch (int(curve[0])) {
-        case kStepped: percent = 0; break;
+        case kStepped:
+            percent = 0;
+            break;
         case kBezier: {
             float previousX = 0, previousY = 0;
             percent = 1;
             for (int k = 1; k <= kSamples; ++k) {
                 float x = curve[k], y = curve[kSamples + k];
                 if (x >= linear) {
-                    percent = x > previousX ? previousY + (y - previousY) * (linear - previousX) / (x - previousX) : y;
+                    percent = x > previousX
+                                  ? previousY + (y - previousY) * (linear - previousX) / (x - previousX)
+                                  : y;
                     break;
                 }
                 previousX = x;
@@ -80,7 +92,9 @@ bool CurveTimeline::locate(float time, std::size_t& frame, float& percent) const
             }
             break;
         }
-        default: percent = linear; break;
+        default:
+            percent = linear;
+            break;
     }
     return true;
 }
@@ -157,7 +171,8 @@ void ValueTimeline::apply(Skeleton& skeleton, float time, float weight, MixMode 
             blend(bone.shearX, data.shearX, data.shearX + v[0], weight, mode);
             blend(bone.shearY, data.shearY, data.shearY + v[1], weight, mode);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -246,7 +261,8 @@ void IkConstraintTimeline::apply(Skeleton& skeleton, float time, float weight, M
     const Key& previous = _keys[frame];
     const Key& next = frame + 1 < _keys.size() ? _keys[frame + 1] : previous;
     blend(ik.mix, data.mix, previous.mix + (next.mix - previous.mix) * percent, weight, mode);
-    blend(ik.softness, data.softness, previous.softness + (next.softness - previous.softness) * percent, weight, mode);
+    blend(ik.softness, data.softness, previous.softness + (next.softness - previous.softness) * percent,
+          weight, mode);
     if (weight >= 0.5f) {
         ik.bendDirection = previous.bendDirection;
         ik.compress = previous.compress;
@@ -267,7 +283,8 @@ void EventTimeline::collect(float from, float to, std::vector<const Event*>& out
             out.push_back(&_events[i]);
     } else if (to < from) {
         auto first = std::lower_bound(times.begin(), times.end(), from) - times.begin();
-        for (long i = long(first) - 1; i >= 0 && times[std::size_t(i)] >= to; --i) out.push_back(&_events[std::size_t(i)]);
+        for (long i = long(first) - 1; i >= 0 && times[std::size_t(i)] >= to; --i)
+            out.push_back(&_events[std::size_t(i)]);
     }
 }
 

@@ -27,7 +27,19 @@ struct Event {
 // towards the key (higher tracks over lower ones).
 enum class MixMode { First, Add, Lerp };
 
-enum class PropertyKind { Rotate, Translate, Scale, Shear, Attachment, Color, TwoColor, Deform, DrawOrder, Ik, Event };
+enum class PropertyKind {
+    Rotate,
+    Translate,
+    Scale,
+    Shear,
+    Attachment,
+    Color,
+    TwoColor,
+    Deform,
+    DrawOrder,
+    Ik,
+    Event
+};
 
 struct Property {
     PropertyKind kind;
@@ -68,7 +80,8 @@ private:
 // One to seven floats a key (angle, x/y, colours).
 class ValueTimeline : public CurveTimeline {
 public:
-    ValueTimeline(PropertyKind kind, int index, int channels) : _kind(kind), _index(index), _channels(channels) {}
+    ValueTimeline(PropertyKind kind, int index, int channels)
+        : _kind(kind), _index(index), _channels(channels) {}
 
     void addKey(float time, const float* values);
     // The curved blend of the keys around `time` into out[channels]; false before the first key.
@@ -99,7 +112,8 @@ private:
 // Vertex positions of one attachment; keys hold whole vertex arrays (setup plus the keyed offsets).
 class DeformTimeline : public CurveTimeline {
 public:
-    DeformTimeline(int slotIndex, const VertexAttachment& attachment) : _slotIndex(slotIndex), _attachment(attachment) {}
+    DeformTimeline(int slotIndex, const VertexAttachment& attachment)
+        : _slotIndex(slotIndex), _attachment(attachment) {}
     void addKey(float time, std::vector<float> vertices);
     void apply(Skeleton& skeleton, float time, float weight, MixMode mode) const override;
     Property getProperty() const override { return {PropertyKind::Deform, _slotIndex}; }

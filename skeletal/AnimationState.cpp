@@ -30,16 +30,16 @@ float mixPercent(const TrackEntry& entry) {
 }  // namespace
 
 float TrackEntry::getAnimationTime() const {
-    float duration = _animationEnd - _animationStart;
-    if (_loop) return duration > 0 ? _animationStart + wrapTime(_trackTime, duration) : _animationStart;
-    return std::clamp(_trackTime + _animationStart, _animationStart, _animationEnd);
+    if (_loop) return _animationEnd > 0 ? wrapTime(_trackTime, _animationEnd) : 0;
+    return std::clamp(_trackTime, 0.f, _animationEnd);
 }
 
 AnimationState::AnimationState(const AnimationStateData& data) : _data(data) {}
 
 AnimationState::~AnimationState() = default;
 
-TrackEntry* AnimationState::newEntry(int trackIndex, const Animation* animation, bool loop, const TrackEntry* last) {
+TrackEntry* AnimationState::newEntry(int trackIndex, const Animation* animation, bool loop,
+                                     const TrackEntry* last) {
     TrackEntry* entry;
     if (_freeEntries.empty()) {
         _entries.push_back(std::make_unique<TrackEntry>());
@@ -112,7 +112,7 @@ void AnimationState::updateMixingFrom(TrackEntry* to, float delta) {
 void AnimationState::endChain(TrackEntry* from) {
     while (from) {
         TrackEntry* older = from->_mixingFrom;
-        from->_mixingFrom = from->_mixingTo = nullptr;
+        from->_mixingFrom = nullptr;
         notify(EventType::End, from);
         from = older;
     }
@@ -135,7 +135,6 @@ void AnimationState::setCurrent(int trackIndex, TrackEntry* entry, bool interrup
         if (interrupt) notify(EventType::Interrupt, from);
         from->_next = nullptr;  // it was `entry` when the entry came from the queue
         entry->_mixingFrom = from;
-        from->_mixingTo = entry;
         entry->_mixTime = 0;
     }
     notify(EventType::Start, entry);
@@ -189,20 +188,25 @@ int AnimationState::propertySlot(const Property& property, const SkeletonData& d
         case PropertyKind::TwoColor:
         case PropertyKind::Deform:
             return 4 * bones + property.index * 4 + (int(property.kind) - int(PropertyKind::Attachment));
-        case PropertyKind::Ik: return 4 * bones + 4 * slots + property.index;
-        default: return 4 * bones + 4 * slots + int(data.ikConstraints.size());
+        case PropertyKind::Ik:
+            return 4 * bones + 4 * slots + property.index;
+        default:
+            return 4 * bones + 4 * slots + int(data.ikConstraints.size());
     }
 }
 
-void AnimationState::applyEntry(Skeleton& skeleton, TrackEntry& entry, float weight, bool current, bool lowestTrack) {
+void AnimationState::applyEntry(Skeleton& skeleton, TrackEntry& entry, float weight, bool current,
+                                bool lowestTrack) {
     float time = entry.getAnimationTime();
     for (const auto& timeline : entry._animation->getTimelines()) {
         Property property = timeline->getProperty();
         if (property.kind == PropertyKind::Event) continue;
         if (timeline->isDiscrete()) {
             // Attachments and draw order follow the newest entry; fading-out ones let go to setup.
-            if (current) timeline->apply(skeleton, time, 1, lowestTrack ? MixMode::First : MixMode::Lerp);
-            else if (lowestTrack) timeline->apply(skeleton, -1, 1, MixMode::First);
+            if (current)
+                timeline->apply(skeleton, time, 1, lowestTrack ? MixMode::First : MixMode::Lerp);
+            else if (lowestTrack)
+                timeline->apply(skeleton, -1, 1, MixMode::First);
             continue;
         }
         MixMode mode = MixMode::Lerp;
@@ -217,14 +221,15 @@ void AnimationState::applyEntry(Skeleton& skeleton, TrackEntry& entry, float wei
 
 void AnimationState::queueEvents(TrackEntry& entry) {
     const Animation& animation = *entry._animation;
-    float duration = entry._animationEnd - entry._animationStart;
+    float duration = entry._animationEnd;
     float now = entry._trackTime;
     bool first = !entry._applied;
     float last = first ? now : entry._lastTrackTime;
     bool forward = first || now >= last;
     auto fire = [&](float from, float to) {
         _firedEvents.clear();
-        for (const EventTimeline* timeline : animation.getEventTimelines()) timeline->collect(from, to, _firedEvents);
+        for (const EventTimeline* timeline : animation.getEventTimelines())
+            timeline->collect(from, to, _firedEvents);
         for (const Event* event : _firedEvents) notify(EventType::Event, &entry, event);
     };
 
@@ -269,7 +274,8 @@ void AnimationState::queueEvents(TrackEntry& entry) {
 TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& name, bool loop) {
     const Animation* animation = _data.getSkeletonData().findAnimation(name);
     if (!animation) {
-        engine::log("skeletal", "setAnimation: no animation '%s', track %d unchanged", name.c_str(), trackIndex);
+        engine::log("skeletal", "setAnimation: no animation '%s', track %d unchanged", name.c_str(),
+                    trackIndex);
         return nullptr;
     }
     return setAnimation(trackIndex, animation, loop);
@@ -288,7 +294,6 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, const Animation* animat
         if (!current->_applied) {
             // Never shown: replace it instead of fading from it.
             _tracks[std::size_t(trackIndex)] = current->_mixingFrom;
-            if (current->_mixingFrom) current->_mixingFrom->_mixingTo = nullptr;
             current->_mixingFrom = nullptr;
             notify(EventType::Interrupt, current);
             notify(EventType::End, current);
@@ -305,7 +310,8 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, const Animation* animat
 TrackEntry* AnimationState::addAnimation(int trackIndex, const std::string& name, bool loop, float delay) {
     const Animation* animation = _data.getSkeletonData().findAnimation(name);
     if (!animation) {
-        engine::log("skeletal", "addAnimation: no animation '%s', nothing queued on track %d", name.c_str(), trackIndex);
+        engine::log("skeletal", "addAnimation: no animation '%s', nothing queued on track %d", name.c_str(),
+                    trackIndex);
         return nullptr;
     }
     return addAnimation(trackIndex, animation, loop, delay);
@@ -315,7 +321,8 @@ TrackEntry* AnimationState::addAnimation(int trackIndex, const Animation* animat
     return queue(trackIndex, animation, loop, delay, -1);
 }
 
-TrackEntry* AnimationState::queue(int trackIndex, const Animation* animation, bool loop, float delay, float mixDuration) {
+TrackEntry* AnimationState::queue(int trackIndex, const Animation* animation, bool loop, float delay,
+                                  float mixDuration) {
     if (!animation || trackIndex < 0 || trackIndex >= kMaxTracks) {
         engine::log("skeletal", "addAnimation: no animation or bad track %d", trackIndex);
         return nullptr;
@@ -333,7 +340,7 @@ TrackEntry* AnimationState::queue(int trackIndex, const Animation* animation, bo
     }
     last->_next = entry;
     if (delay <= 0) {
-        float duration = last->_animationEnd - last->_animationStart;
+        float duration = last->_animationEnd;
         if (duration > 0) {
             delay += last->_loop ? duration * float(1 + cycleOf(last->_trackTime, duration))
                                  : std::max(duration, last->_trackTime);
@@ -414,7 +421,9 @@ void AnimationState::drain() {
                 deliver(EventType::Dispose);
                 freeEntry(n.entry);
                 break;
-            default: deliver(n.type); break;
+            default:
+                deliver(n.type);
+                break;
         }
     }
     _notifications.clear();

@@ -36,7 +36,7 @@ public:
     // Where in the animation the entry stands: the track time wrapped (looping) or clamped.
     float getAnimationTime() const;
     // The track time has reached the animation's duration at least once.
-    bool isComplete() const { return _trackTime >= _animationEnd - _animationStart; }
+    bool isComplete() const { return _trackTime >= _animationEnd; }
 
     float getTimeScale() const { return _timeScale; }
     void setTimeScale(float scale) { _timeScale = scale; }
@@ -66,11 +66,10 @@ private:
     bool _loop = false;
     bool _applied = false;  // posed at least once; _lastTrackTime is meaningful
     float _trackTime = 0, _lastTrackTime = 0, _trackEnd = std::numeric_limits<float>::max();
-    float _animationStart = 0, _animationEnd = 0;
+    float _animationEnd = 0;  // the animation's duration
     float _timeScale = 1, _delay = 0;
     float _mixTime = 0, _mixDuration = 0;
     TrackEntry* _mixingFrom = nullptr;  // all entries are owned by the state
-    TrackEntry* _mixingTo = nullptr;
     TrackEntry* _next = nullptr;
     AnimationStateListener _listener;
 };
@@ -137,7 +136,7 @@ private:
     int propertySlot(const Property& property, const SkeletonData& data) const;
 
     const AnimationStateData& _data;
-    std::vector<TrackEntry*> _tracks;  // current entry per track, or null
+    std::vector<TrackEntry*> _tracks;                   // current entry per track, or null
     std::vector<std::unique_ptr<TrackEntry>> _entries;  // every entry ever made; owns them
     std::vector<TrackEntry*> _freeEntries;
     std::vector<Notification> _notifications;

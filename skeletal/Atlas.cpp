@@ -14,10 +14,22 @@ namespace skeletal {
 void AtlasRegion::pageUV(float s, float t, float& outU, float& outV) const {
     float du = u2 - u, dv = v2 - v;
     switch (degrees) {
-        case 90: outU = u + t * du; outV = v2 - s * dv; break;
-        case 180: outU = u2 - s * du; outV = v2 - t * dv; break;
-        case 270: outU = u2 - t * du; outV = v + s * dv; break;
-        default: outU = u + s * du; outV = v + t * dv; break;
+        case 90:
+            outU = u + t * du;
+            outV = v2 - s * dv;
+            break;
+        case 180:
+            outU = u2 - s * du;
+            outV = v2 - t * dv;
+            break;
+        case 270:
+            outU = u2 - t * du;
+            outV = v + s * dv;
+            break;
+        default:
+            outU = u + s * du;
+            outV = v + t * dv;
+            break;
     }
 }
 
@@ -91,7 +103,8 @@ private:
         std::size_t start = 0;
         while (true) {
             std::size_t comma = value.find(',', start);
-            _values.push_back(trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+            _values.push_back(
+                trim(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
             if (comma == std::string::npos) break;
             start = comma + 1;
         }
@@ -112,23 +125,28 @@ private:
     }
 
     template <class Enum, std::size_t N>
-    bool enumValue(const std::string& key, const std::string& text, const char* const (&names)[N], Enum& out) {
+    bool enumValue(const std::string& key, const std::string& text, const char* const (&names)[N],
+                   Enum& out) {
         for (std::size_t i = 0; i < N; ++i) {
             if (text == names[i]) {
                 out = static_cast<Enum>(i);
                 return true;
             }
         }
-        engine::log("skeletal", "atlas line %d: unknown %s '%s', keeping the default", _lineNumber, key.c_str(),
-                    text.c_str());
+        engine::log("skeletal", "atlas line %d: unknown %s '%s', keeping the default", _lineNumber,
+                    key.c_str(), text.c_str());
         return true;
     }
 
     bool pageProperty(const std::string& key) {
-        static const char* const formats[] = {"Alpha",  "Intensity", "LuminanceAlpha", "RGB565",
-                                              "RGBA4444", "RGB888",  "RGBA8888"};
-        static const char* const filters[] = {"Nearest", "Linear", "MipMap", "MipMapNearestNearest",
-                                              "MipMapLinearNearest", "MipMapNearestLinear",
+        static const char* const formats[] = {"Alpha",    "Intensity", "LuminanceAlpha", "RGB565",
+                                              "RGBA4444", "RGB888",    "RGBA8888"};
+        static const char* const filters[] = {"Nearest",
+                                              "Linear",
+                                              "MipMap",
+                                              "MipMapNearestNearest",
+                                              "MipMapLinearNearest",
+                                              "MipMapNearestLinear",
                                               "MipMapLinearLinear"};
         if (key == "size") {
             float size[2];
@@ -149,7 +167,8 @@ private:
         } else if (key == "pma") {
             _page->premultipliedAlpha = _values[0] == "true";
         } else {
-            engine::log("skeletal", "atlas line %d: unknown page property '%s', ignored", _lineNumber, key.c_str());
+            engine::log("skeletal", "atlas line %d: unknown page property '%s', ignored", _lineNumber,
+                        key.c_str());
         }
         return true;
     }
@@ -205,7 +224,8 @@ private:
             if (!numbers(key, 1, n)) return false;
             _region.index = int(n[0]);
         } else if (key != "split" && key != "pad") {
-            engine::log("skeletal", "atlas line %d: unknown region property '%s', ignored", _lineNumber, key.c_str());
+            engine::log("skeletal", "atlas line %d: unknown region property '%s', ignored", _lineNumber,
+                        key.c_str());
         }
         return true;
     }
@@ -262,7 +282,8 @@ std::unique_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
                 page->width = page->texture->getPixelsWide();
                 page->height = page->texture->getPixelsHigh();
             } else {
-                engine::log("skeletal", "no texture for atlas page %s, its regions draw nothing", page->path.c_str());
+                engine::log("skeletal", "no texture for atlas page %s, its regions draw nothing",
+                            page->path.c_str());
             }
         }
     }

@@ -14,7 +14,13 @@ namespace skeletal {
 
 enum class AtlasFormat { Alpha, Intensity, LuminanceAlpha, RGB565, RGBA4444, RGB888, RGBA8888 };
 enum class AtlasFilter {
-    Nearest, Linear, MipMap, MipMapNearestNearest, MipMapLinearNearest, MipMapNearestLinear, MipMapLinearLinear
+    Nearest,
+    Linear,
+    MipMap,
+    MipMapNearestNearest,
+    MipMapLinearNearest,
+    MipMapNearestLinear,
+    MipMapLinearLinear
 };
 
 struct AtlasPage {
@@ -31,12 +37,12 @@ struct AtlasPage {
 
 struct AtlasRegion {
     std::string name;
-    const AtlasPage* page = nullptr;  // owned by the atlas
-    int x = 0, y = 0;                 // top-left in the page, y down
-    float width = 0, height = 0;      // packed size, unrotated orientation
+    const AtlasPage* page = nullptr;              // owned by the atlas
+    int x = 0, y = 0;                             // top-left in the page, y down
+    float width = 0, height = 0;                  // packed size, unrotated orientation
     float originalWidth = 0, originalHeight = 0;  // before whitespace stripping; negative mirrors
-    float offsetX = 0, offsetY = 0;   // whitespace stripped at the left and bottom
-    int degrees = 0;                  // 0, 90, 180 or 270 counter-clockwise in the page
+    float offsetX = 0, offsetY = 0;               // whitespace stripped at the left and bottom
+    int degrees = 0;                              // 0, 90, 180 or 270 counter-clockwise in the page
     int index = -1;
     float u = 0, v = 0, u2 = 0, v2 = 0;  // the footprint in the page, v down
 
@@ -52,7 +58,8 @@ public:
     static std::unique_ptr<Atlas> createFromText(const std::string& text, const std::string& directory,
                                                  bool loadTextures, std::string& error);
     // Reads the file through the file hook; pages are beside it.
-    static std::unique_ptr<Atlas> createFromFile(const std::string& path, bool loadTextures, std::string& error);
+    static std::unique_ptr<Atlas> createFromFile(const std::string& path, bool loadTextures,
+                                                 std::string& error);
 
     Atlas(const Atlas&) = delete;
     Atlas& operator=(const Atlas&) = delete;

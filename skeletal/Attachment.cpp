@@ -42,8 +42,12 @@ void RegionAttachment::setRegion(const AtlasRegion* region) {
     // Bottom-left, bottom-right, top-right, top-left of the picture; t grows downwards.
     static constexpr float corners[8] = {0, 1, 1, 1, 1, 0, 0, 0};
     for (int i = 0; i < 8; i += 2) {
-        if (region) region->pageUV(corners[i], corners[i + 1], _uvs[i], _uvs[i + 1]);
-        else { _uvs[i] = corners[i]; _uvs[i + 1] = corners[i + 1]; }
+        if (region)
+            region->pageUV(corners[i], corners[i + 1], _uvs[i], _uvs[i + 1]);
+        else {
+            _uvs[i] = corners[i];
+            _uvs[i + 1] = corners[i + 1];
+        }
     }
 }
 

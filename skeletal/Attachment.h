@@ -97,7 +97,9 @@ public:
     void setParentMesh(const MeshAttachment* parent);
     const MeshAttachment* getParentMesh() const { return _parentMesh; }
     // The mesh whose deform keys apply to this one.
-    const MeshAttachment* getDeformSource() const { return _parentMesh && inheritDeform ? _parentMesh : this; }
+    const MeshAttachment* getDeformSource() const {
+        return _parentMesh && inheritDeform ? _parentMesh : this;
+    }
 
     std::string path;
     std::vector<float> regionUVs;
@@ -108,7 +110,7 @@ public:
     bool inheritDeform = true;
 
 private:
-    const AtlasRegion* _region = nullptr;  // owned by the atlas
+    const AtlasRegion* _region = nullptr;         // owned by the atlas
     const MeshAttachment* _parentMesh = nullptr;  // owned by its skin
     std::vector<float> _uvs;
 };

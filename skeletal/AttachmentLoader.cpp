@@ -5,7 +5,8 @@
 
 namespace skeletal {
 
-std::unique_ptr<RegionAttachment> AtlasAttachmentLoader::newRegionAttachment(const Skin*, const std::string& name,
+std::unique_ptr<RegionAttachment> AtlasAttachmentLoader::newRegionAttachment(const Skin*,
+                                                                             const std::string& name,
                                                                              const std::string& path,
                                                                              std::string& error) {
     const AtlasRegion* region = _atlas.findRegion(path);
@@ -20,7 +21,8 @@ std::unique_ptr<RegionAttachment> AtlasAttachmentLoader::newRegionAttachment(con
 }
 
 std::unique_ptr<MeshAttachment> AtlasAttachmentLoader::newMeshAttachment(const Skin*, const std::string& name,
-                                                                         const std::string& path, std::string& error) {
+                                                                         const std::string& path,
+                                                                         std::string& error) {
     const AtlasRegion* region = _atlas.findRegion(path);
     if (!region) {
         error = "region '" + path + "' of mesh '" + name + "' is not in the atlas";

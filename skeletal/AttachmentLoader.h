@@ -17,10 +17,13 @@ public:
     virtual ~AttachmentLoader() = default;
     // Null with `error` set when the picture cannot be found. `skin` may be null.
     virtual std::unique_ptr<RegionAttachment> newRegionAttachment(const Skin* skin, const std::string& name,
-                                                                  const std::string& path, std::string& error) = 0;
+                                                                  const std::string& path,
+                                                                  std::string& error) = 0;
     virtual std::unique_ptr<MeshAttachment> newMeshAttachment(const Skin* skin, const std::string& name,
-                                                              const std::string& path, std::string& error) = 0;
-    virtual std::unique_ptr<BoundingBoxAttachment> newBoundingBoxAttachment(const Skin* skin, const std::string& name) {
+                                                              const std::string& path,
+                                                              std::string& error) = 0;
+    virtual std::unique_ptr<BoundingBoxAttachment> newBoundingBoxAttachment(const Skin* skin,
+                                                                            const std::string& name) {
         return std::make_unique<BoundingBoxAttachment>(name);
     }
 };
@@ -31,7 +34,8 @@ public:
     explicit AtlasAttachmentLoader(const Atlas& atlas) : _atlas(atlas) {}
 
     std::unique_ptr<RegionAttachment> newRegionAttachment(const Skin* skin, const std::string& name,
-                                                          const std::string& path, std::string& error) override;
+                                                          const std::string& path,
+                                                          std::string& error) override;
     std::unique_ptr<MeshAttachment> newMeshAttachment(const Skin* skin, const std::string& name,
                                                       const std::string& path, std::string& error) override;
 

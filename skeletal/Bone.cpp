@@ -23,9 +23,12 @@ void Bone::setToSetupPose() {
     shearY = _data.shearY;
 }
 
-void Bone::updateWorldTransform() { updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY); }
+void Bone::updateWorldTransform() {
+    updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY);
+}
 
-void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx, float pshy) {
+void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, float psy, float pshx,
+                                    float pshy) {
     appliedX = px;
     appliedY = py;
     appliedRotation = prot;

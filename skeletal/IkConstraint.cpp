@@ -36,7 +36,8 @@ float frameSign(const ParentFrame& f) { return f.a * f.d - f.b * f.c < 0 ? -1.f 
 
 IkConstraint::IkConstraint(const IkConstraintData& data, Skeleton& skeleton)
     : _data(data), _target(skeleton.getBones()[std::size_t(data.target->index)].get()) {
-    for (const BoneData* bone : data.bones) _bones.push_back(skeleton.getBones()[std::size_t(bone->index)].get());
+    for (const BoneData* bone : data.bones)
+        _bones.push_back(skeleton.getBones()[std::size_t(bone->index)].get());
     setToSetupPose();
 }
 
@@ -50,8 +51,10 @@ void IkConstraint::setToSetupPose() {
 
 void IkConstraint::apply() {
     if (mix <= 0) return;
-    if (_bones.size() == 1) applyOne(*_bones[0]);
-    else if (_bones.size() == 2) applyTwo(*_bones[0], *_bones[1]);
+    if (_bones.size() == 1)
+        applyOne(*_bones[0]);
+    else if (_bones.size() == 2)
+        applyTwo(*_bones[0], *_bones[1]);
 }
 
 void IkConstraint::applyOne(Bone& bone) {
@@ -83,21 +86,23 @@ void IkConstraint::applyTwo(Bone& parent, Bone& child) {
     float distance = target.distance(origin);
     if (upper < 1e-4f || distance < 1e-4f) return;
 
-    float cosine = std::clamp((upper * upper + distance * distance - lower * lower) / (2 * upper * distance), -1.f, 1.f);
+    float cosine =
+        std::clamp((upper * upper + distance * distance - lower * lower) / (2 * upper * distance), -1.f, 1.f);
     float bend = std::acos(cosine) * kRadiansToDegrees;
     float towardTarget = atan2Degrees(target.y - origin.y, target.x - origin.x);
     float towardJoint = atan2Degrees(joint.y - origin.y, joint.x - origin.x);
     float parentTurn = wrapDegrees(towardTarget - float(bendDirection) * bend - towardJoint) * mix;
     parent.updateWorldTransformWith(parent.x, parent.y,
-                                    parent.rotation + parentTurn * frameSign(parentFrameOf(parent)), parent.scaleX,
-                                    parent.scaleY, parent.shearX, parent.shearY);
+                                    parent.rotation + parentTurn * frameSign(parentFrameOf(parent)),
+                                    parent.scaleX, parent.scaleY, parent.shearX, parent.shearY);
 
     child.updateWorldTransform();
     float childAxis = child.getWorldRotationX();
     float childAim = atan2Degrees(target.y - child.worldY, target.x - child.worldX);
     float childTurn = wrapDegrees(childAim - childAxis) * mix;
-    child.updateWorldTransformWith(child.x, child.y, child.rotation + childTurn * frameSign(parentFrameOf(child)),
-                                   child.scaleX, child.scaleY, child.shearX, child.shearY);
+    child.updateWorldTransformWith(child.x, child.y,
+                                   child.rotation + childTurn * frameSign(parentFrameOf(child)), child.scaleX,
+                                   child.scaleY, child.shearX, child.shearY);
 }
 
 }  // namespace skeletal

@@ -36,19 +36,33 @@ public:
 
     bool number(const Value& object, const char* key, float fallback, float& out) {
         const Value* v = find(object, key);
-        if (!v) { out = fallback; return true; }
-        if (!v->IsNumber()) return fail(std::string("'") + key + "' must be a number");
-        out = float(v->GetDouble());
+        if (!v) {
+            out = fallback;
+            return true;
+        }
+        return toFloat(*v, key, out);
+    }
+    // A number that fits a float; larger magnitudes are an error, not infinity.
+    bool toFloat(const Value& v, const char* what, float& out) {
+        if (!v.IsNumber() || !(std::fabs(v.GetDouble()) <= 3.0e38))
+            return fail(std::string("'") + what + "' must be a number of sensible size");
+        out = float(v.GetDouble());
         return true;
     }
     bool integer(const Value& object, const char* key, int fallback, int& out) {
         const Value* v = find(object, key);
-        if (!v) { out = fallback; return true; }
+        if (!v) {
+            out = fallback;
+            return true;
+        }
         return toInteger(*v, key, out);
     }
     // Whole numbers written as 3.0 count too.
     bool toInteger(const Value& v, const char* what, int& out) {
-        if (v.IsInt()) { out = v.GetInt(); return true; }
+        if (v.IsInt()) {
+            out = v.GetInt();
+            return true;
+        }
         double d = v.IsNumber() ? v.GetDouble() : 0.5;
         if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != std::floor(d))
             return fail(std::string("'") + what + "' must be an integer");
@@ -57,7 +71,10 @@ public:
     }
     bool boolean(const Value& object, const char* key, bool fallback, bool& out) {
         const Value* v = find(object, key);
-        if (!v) { out = fallback; return true; }
+        if (!v) {
+            out = fallback;
+            return true;
+        }
         if (!v->IsBool()) return fail(std::string("'") + key + "' must be true or false");
         out = v->GetBool();
         return true;
@@ -65,7 +82,10 @@ public:
     // Null reads as the fallback too (attachment keys use null for "nothing").
     bool string(const Value& object, const char* key, const std::string& fallback, std::string& out) {
         const Value* v = find(object, key);
-        if (!v || v->IsNull()) { out = fallback; return true; }
+        if (!v || v->IsNull()) {
+            out = fallback;
+            return true;
+        }
         if (!v->IsString()) return fail(std::string("'") + key + "' must be a string");
         out.assign(v->GetString(), v->GetStringLength());
         return true;
@@ -73,7 +93,10 @@ public:
     // RRGGBBAA, or RRGGBB with alpha 1.
     bool color(const Value& object, const char* key, engine::Color4F fallback, engine::Color4F& out) {
         const Value* v = find(object, key);
-        if (!v) { out = fallback; return true; }
+        if (!v) {
+            out = fallback;
+            return true;
+        }
         if (!v->IsString() || (v->GetStringLength() != 6 && v->GetStringLength() != 8))
             return fail(std::string("'") + key + "' must be a RRGGBB or RRGGBBAA colour");
         float channels[4] = {1, 1, 1, 1};
@@ -89,12 +112,18 @@ public:
     // An array member, or null when absent; an error when present and not an array.
     const Value* array(const Value& object, const char* key) {
         const Value* v = find(object, key);
-        if (v && !v->IsArray()) { fail(std::string("'") + key + "' must be an array"); return nullptr; }
+        if (v && !v->IsArray()) {
+            fail(std::string("'") + key + "' must be an array");
+            return nullptr;
+        }
         return v;
     }
     const Value* object(const Value& parent, const char* key) {
         const Value* v = find(parent, key);
-        if (v && !v->IsObject()) { fail(std::string("'") + key + "' must be an object"); return nullptr; }
+        if (v && !v->IsObject()) {
+            fail(std::string("'") + key + "' must be an object");
+            return nullptr;
+        }
         return v;
     }
 

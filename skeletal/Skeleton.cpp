@@ -15,7 +15,8 @@ Skeleton::Skeleton(const SkeletonData& data) : _data(data) {
         _slots.push_back(std::make_unique<Slot>(*slotData, *_bones[std::size_t(slotData->boneData->index)]));
         _drawOrder.push_back(_slots.back().get());
     }
-    for (const auto& ikData : data.ikConstraints) _ikConstraints.push_back(std::make_unique<IkConstraint>(*ikData, *this));
+    for (const auto& ikData : data.ikConstraints)
+        _ikConstraints.push_back(std::make_unique<IkConstraint>(*ikData, *this));
     _boneMoved.resize(_bones.size());
     setSlotsToSetupPose();
     updateWorldTransform();
@@ -131,7 +132,8 @@ engine::Rect Skeleton::getBounds() const {
         int count = 0;
         if (attachment->getType() == AttachmentType::Region) {
             _vertexScratch.resize(8);
-            static_cast<const RegionAttachment*>(attachment)->computeWorldVertices(slot->getBone(), _vertexScratch.data());
+            static_cast<const RegionAttachment*>(attachment)
+                ->computeWorldVertices(slot->getBone(), _vertexScratch.data());
             count = 8;
         } else if (attachment->getType() == AttachmentType::Mesh) {
             const auto* mesh = static_cast<const MeshAttachment*>(attachment);

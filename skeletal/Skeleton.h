@@ -64,8 +64,8 @@ private:
     std::vector<std::unique_ptr<Slot>> _slots;
     std::vector<Slot*> _drawOrder;
     std::vector<std::unique_ptr<IkConstraint>> _ikConstraints;
-    const Skin* _skin = nullptr;  // owned by the data
-    std::vector<char> _boneMoved;   // scratch for updateWorldTransform
+    const Skin* _skin = nullptr;   // owned by the data
+    std::vector<char> _boneMoved;  // scratch for updateWorldTransform
     mutable std::vector<float> _vertexScratch;
 };
 

@@ -25,17 +25,22 @@ void call(const Listener& listener, Args... args) {
 }  // namespace
 
 SkeletonAnimation* SkeletonAnimation::createWithData(const SkeletonData* data) {
-    return make(new SkeletonAnimation(), [&](SkeletonAnimation* n) { return n->initWithData(data) && n->initAnimation(); });
+    return make(new SkeletonAnimation(),
+                [&](SkeletonAnimation* n) { return n->initWithData(data) && n->initAnimation(); });
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
-    return make(new SkeletonAnimation(),
-                [&](SkeletonAnimation* n) { return n->initWithFile(jsonFile, atlasFile, scale) && n->initAnimation(); });
+SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& jsonFile,
+                                                     const std::string& atlasFile, float scale) {
+    return make(new SkeletonAnimation(), [&](SkeletonAnimation* n) {
+        return n->initWithFile(jsonFile, atlasFile, scale) && n->initAnimation();
+    });
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const Atlas& atlas, float scale) {
-    return make(new SkeletonAnimation(),
-                [&](SkeletonAnimation* n) { return n->initWithJsonFile(jsonFile, atlas, scale) && n->initAnimation(); });
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const Atlas& atlas,
+                                                         float scale) {
+    return make(new SkeletonAnimation(), [&](SkeletonAnimation* n) {
+        return n->initWithJsonFile(jsonFile, atlas, scale) && n->initAnimation();
+    });
 }
 
 SkeletonAnimation::~SkeletonAnimation() = default;
@@ -79,12 +84,24 @@ TrackEntry* SkeletonAnimation::addEmptyAnimation(int trackIndex, float mixDurati
 
 void SkeletonAnimation::onAnimationStateEvent(TrackEntry* entry, EventType type, const Event* event) {
     switch (type) {
-        case EventType::Start: call(_startListener, entry); break;
-        case EventType::Interrupt: call(_interruptListener, entry); break;
-        case EventType::End: call(_endListener, entry); break;
-        case EventType::Dispose: call(_disposeListener, entry); break;
-        case EventType::Complete: call(_completeListener, entry); break;
-        case EventType::Event: call(_eventListener, entry, event); break;
+        case EventType::Start:
+            call(_startListener, entry);
+            break;
+        case EventType::Interrupt:
+            call(_interruptListener, entry);
+            break;
+        case EventType::End:
+            call(_endListener, entry);
+            break;
+        case EventType::Dispose:
+            call(_disposeListener, entry);
+            break;
+        case EventType::Complete:
+            call(_completeListener, entry);
+            break;
+        case EventType::Event:
+            call(_eventListener, entry, event);
+            break;
     }
 }
 
@@ -93,16 +110,30 @@ void SkeletonAnimation::onTrackEntryEvent(TrackEntry* entry, EventType type, con
     if (it == _trackListeners.end()) return;
     const TrackListeners& l = it->second;
     switch (type) {
-        case EventType::Start: call(l.start, entry); break;
-        case EventType::Interrupt: call(l.interrupt, entry); break;
-        case EventType::End: call(l.end, entry); break;
-        case EventType::Dispose: call(l.dispose, entry); break;
-        case EventType::Complete: call(l.complete, entry); break;
-        case EventType::Event: call(l.event, entry, event); break;
+        case EventType::Start:
+            call(l.start, entry);
+            break;
+        case EventType::Interrupt:
+            call(l.interrupt, entry);
+            break;
+        case EventType::End:
+            call(l.end, entry);
+            break;
+        case EventType::Dispose:
+            call(l.dispose, entry);
+            break;
+        case EventType::Complete:
+            call(l.complete, entry);
+            break;
+        case EventType::Event:
+            call(l.event, entry, event);
+            break;
     }
 }
 
-SkeletonAnimation::TrackListeners& SkeletonAnimation::trackListeners(TrackEntry* entry) { return _trackListeners[entry]; }
+SkeletonAnimation::TrackListeners& SkeletonAnimation::trackListeners(TrackEntry* entry) {
+    return _trackListeners[entry];
+}
 
 void SkeletonAnimation::setTrackStartListener(TrackEntry* entry, EntryListener listener) {
     if (entry) trackListeners(entry).start = std::move(listener);

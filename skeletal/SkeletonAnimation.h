@@ -19,15 +19,19 @@ public:
     using EventListener = std::function<void(TrackEntry* entry, const Event* event)>;
 
     static SkeletonAnimation* createWithData(const SkeletonData* data);
-    static SkeletonAnimation* createWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
+    static SkeletonAnimation* createWithFile(const std::string& jsonFile, const std::string& atlasFile,
+                                             float scale = 1);
     // The JSON read for this node against an atlas the caller keeps alive.
-    static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const Atlas& atlas, float scale = 1);
+    static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const Atlas& atlas,
+                                                 float scale = 1);
 
     // Advances the state by delta × time scale, poses the skeleton and updates its world transform.
     void update(float delta) override;
 
     AnimationState* getState() const { return _state.get(); }
-    const Animation* findAnimation(const std::string& name) const { return getSkeletonData()->findAnimation(name); }
+    const Animation* findAnimation(const std::string& name) const {
+        return getSkeletonData()->findAnimation(name);
+    }
     TrackEntry* setAnimation(int trackIndex, const std::string& name, bool loop);
     TrackEntry* addAnimation(int trackIndex, const std::string& name, bool loop, float delay = 0);
     TrackEntry* setEmptyAnimation(int trackIndex, float mixDuration);

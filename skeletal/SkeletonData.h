@@ -39,7 +39,7 @@ struct SlotData {
     engine::Color4F color;
     bool hasDarkColor = false;
     engine::Color4F darkColor{0, 0, 0, 1};  // alpha unused
-    std::string attachmentName;  // empty: nothing in the setup pose
+    std::string attachmentName;             // empty: nothing in the setup pose
     BlendMode blendMode = BlendMode::Normal;
 };
 

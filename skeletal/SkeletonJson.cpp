@@ -82,13 +82,15 @@ bool SkeletonJsonReader::readBones(const Value& root) {
             !number(map, "scaleX", 1, bone->scaleX) || !number(map, "scaleY", 1, bone->scaleY) ||
             !number(map, "shearX", 0, bone->shearX) || !number(map, "shearY", 0, bone->shearY) ||
             !string(map, "transform", "", transform) || !boolean(map, "skin", false, bone->skinRequired) ||
-            !boolean(map, "inheritRotation", true, inheritRotation) || !boolean(map, "inheritScale", true, inheritScale))
+            !boolean(map, "inheritRotation", true, inheritRotation) ||
+            !boolean(map, "inheritScale", true, inheritScale))
             return context("bone '" + bone->name + "'");
         if (bone->name.empty()) return fail("a bone has no name");
         if (_data->findBone(bone->name)) return fail("bone '" + bone->name + "' is defined twice");
         if (!parentName.empty()) {
             bone->parent = _data->findBone(parentName);
-            if (!bone->parent) return fail("bone '" + bone->name + "': parent '" + parentName + "' is not an earlier bone");
+            if (!bone->parent)
+                return fail("bone '" + bone->name + "': parent '" + parentName + "' is not an earlier bone");
         } else if (!_data->bones.empty()) {
             return fail("bone '" + bone->name + "' has no parent but is not the first bone");
         }
@@ -102,8 +104,10 @@ bool SkeletonJsonReader::readBones(const Value& root) {
             {"noScale", TransformMode::NoScale},
             {"noScaleOrReflection", TransformMode::NoScaleOrReflection}};
         if (!transform.empty()) {
-            auto it = std::find_if(std::begin(modes), std::end(modes), [&](auto& m) { return transform == m.first; });
-            if (it == std::end(modes)) return fail("bone '" + bone->name + "': unknown transform '" + transform + "'");
+            auto it = std::find_if(std::begin(modes), std::end(modes),
+                                   [&](auto& m) { return transform == m.first; });
+            if (it == std::end(modes))
+                return fail("bone '" + bone->name + "': unknown transform '" + transform + "'");
             bone->transformMode = it->second;
         } else if (!inheritRotation || !inheritScale) {  // files older than the transform key
             bone->transformMode = !inheritRotation && !inheritScale ? TransformMode::OnlyTranslation
@@ -125,15 +129,16 @@ bool SkeletonJsonReader::readSlots(const Value& root) {
         slot->index = int(_data->slots.size());
         std::string boneName, blend;
         if (!string(map, "name", "", slot->name) || !string(map, "bone", "", boneName) ||
-            !color(map, "color", {1, 1, 1, 1}, slot->color) || !string(map, "attachment", "", slot->attachmentName) ||
-            !string(map, "blend", "normal", blend))
+            !color(map, "color", {1, 1, 1, 1}, slot->color) ||
+            !string(map, "attachment", "", slot->attachmentName) || !string(map, "blend", "normal", blend))
             return context("slot '" + slot->name + "'");
         if (slot->name.empty()) return fail("a slot has no name");
         if (_data->findSlot(slot->name)) return fail("slot '" + slot->name + "' is defined twice");
         slot->boneData = _data->findBone(boneName);
         if (!slot->boneData) return fail("slot '" + slot->name + "': bone '" + boneName + "' not found");
         if (Reader::find(map, "dark")) {
-            if (!color(map, "dark", {0, 0, 0, 1}, slot->darkColor)) return context("slot '" + slot->name + "'");
+            if (!color(map, "dark", {0, 0, 0, 1}, slot->darkColor))
+                return context("slot '" + slot->name + "'");
             slot->darkColor.a = 1;
             slot->hasDarkColor = true;
         }
@@ -141,7 +146,8 @@ bool SkeletonJsonReader::readSlots(const Value& root) {
                                                                    {"additive", BlendMode::Additive},
                                                                    {"multiply", BlendMode::Multiply},
                                                                    {"screen", BlendMode::Screen}};
-        auto it = std::find_if(std::begin(blends), std::end(blends), [&](auto& b) { return blend == b.first; });
+        auto it =
+            std::find_if(std::begin(blends), std::end(blends), [&](auto& b) { return blend == b.first; });
         if (it == std::end(blends)) return fail("slot '" + slot->name + "': unknown blend '" + blend + "'");
         slot->blendMode = it->second;
         _data->slots.push_back(std::move(slot));
@@ -223,7 +229,8 @@ bool SkeletonJsonReader::readSkin(const std::string& name, const Value& map, boo
         }
         if (const Value* iks = array(map, "ik")) {
             for (const Value& ik : iks->GetArray()) {
-                const IkConstraintData* data = ik.IsString() ? _data->findIkConstraint(ik.GetString()) : nullptr;
+                const IkConstraintData* data =
+                    ik.IsString() ? _data->findIkConstraint(ik.GetString()) : nullptr;
                 if (!data) return fail("skin '" + name + "': an IK constraint is not found");
                 skin->ikConstraints.push_back(data);
             }
@@ -253,14 +260,16 @@ bool SkeletonJsonReader::readAttachments(Skin& skin, const Value& slots) {
     return true;
 }
 
-std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(Skin& skin, int slotIndex, const std::string& key,
-                                                                const Value& map, bool& skipped) {
+std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(Skin& skin, int slotIndex,
+                                                               const std::string& key, const Value& map,
+                                                               bool& skipped) {
     if (!map.IsObject()) {
         fail("not an object");
         return nullptr;
     }
     std::string name, type, path;
-    if (!string(map, "name", key, name) || !string(map, "type", "region", type) || !string(map, "path", name, path))
+    if (!string(map, "name", key, name) || !string(map, "type", "region", type) ||
+        !string(map, "path", name, path))
         return nullptr;
     std::string loaderError;
 
@@ -318,11 +327,9 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(Skin& skin, int s
         }
         int vertexCount = int(uvs->Size() / 2);
         for (const Value& uv : uvs->GetArray()) {
-            if (!uv.IsNumber()) {
-                fail("uvs must be numbers");
-                return nullptr;
-            }
-            mesh->regionUVs.push_back(float(uv.GetDouble()));
+            float value;
+            if (!toFloat(uv, "uvs", value)) return nullptr;
+            mesh->regionUVs.push_back(value);
         }
         if (triangles->Size() % 3 != 0) {
             fail("triangles must come in threes");
@@ -335,7 +342,8 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(Skin& skin, int s
             }
             mesh->triangles.push_back(uint16_t(index.GetInt()));
         }
-        if (!integer(map, "hull", 0, mesh->hullLength) || !readVertices(map, *mesh, vertexCount)) return nullptr;
+        if (!integer(map, "hull", 0, mesh->hullLength) || !readVertices(map, *mesh, vertexCount))
+            return nullptr;
         mesh->updateUVs();
         return mesh;
     }
@@ -365,9 +373,10 @@ bool SkeletonJsonReader::readVertices(const Value& map, VertexAttachment& attach
     const Value* vertices = array(map, "vertices");
     if (!vertices) return error().empty() ? fail("no vertices") : false;
     std::size_t numbers = vertices->Size();
-    for (const Value& v : vertices->GetArray())
-        if (!v.IsNumber()) return fail("vertices must be numbers");
-    auto at = [&](std::size_t i) { return float((*vertices)[rapidjson::SizeType(i)].GetDouble()); };
+    std::vector<float> values(numbers);
+    for (std::size_t i = 0; i < numbers; ++i)
+        if (!toFloat((*vertices)[rapidjson::SizeType(i)], "vertices", values[i])) return false;
+    auto at = [&](std::size_t i) { return values[i]; };
     attachment.setWorldVerticesLength(vertexCount * 2);
     if (numbers == std::size_t(vertexCount) * 2) {
         for (std::size_t i = 0; i < numbers; ++i) attachment.vertices.push_back(at(i) * _scale);
@@ -408,14 +417,19 @@ bool SkeletonJsonReader::resolveLinkedMeshes() {
         std::vector<PendingLinkedMesh> waiting;
         for (const PendingLinkedMesh& link : pending) {
             const Skin* skin = link.skin.empty() ? _data->defaultSkin : _data->findSkin(link.skin);
-            if (!skin) return fail("linked mesh '" + link.mesh->getName() + "': skin '" + link.skin + "' not found");
+            if (!skin)
+                return fail("linked mesh '" + link.mesh->getName() + "': skin '" + link.skin + "' not found");
             const Attachment* parent = skin->getAttachment(link.slotIndex, link.parent);
             if (!parent || parent->getType() != AttachmentType::Mesh)
-                return fail("linked mesh '" + link.mesh->getName() + "': parent mesh '" + link.parent + "' not found");
+                return fail("linked mesh '" + link.mesh->getName() + "': parent mesh '" + link.parent +
+                            "' not found");
             auto* parentMesh = static_cast<const MeshAttachment*>(parent);
-            bool parentWaits = std::any_of(pending.begin(), pending.end(), [&](auto& p) { return p.mesh == parentMesh; });
-            if (parentWaits) waiting.push_back(link);
-            else link.mesh->setParentMesh(parentMesh);
+            bool parentWaits =
+                std::any_of(pending.begin(), pending.end(), [&](auto& p) { return p.mesh == parentMesh; });
+            if (parentWaits)
+                waiting.push_back(link);
+            else
+                link.mesh->setParentMesh(parentMesh);
         }
         if (waiting.size() == pending.size()) return fail("linked meshes form a cycle");
         pending = std::move(waiting);

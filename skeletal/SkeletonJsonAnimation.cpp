@@ -38,8 +38,9 @@ std::unique_ptr<Animation> SkeletonJsonReader::readAnimation(const std::string& 
     const Value* iks = object(map, "ik");
     const Value* events = array(map, "events");
     if (!error().empty()) return nullptr;
-    if ((bones && !readBoneTimelines(*bones, timelines)) || (slots && !readSlotTimelines(*slots, timelines)) ||
-        (iks && !readIkTimelines(*iks, timelines)) || (deform && !readDeformTimelines(*deform, timelines)) ||
+    if ((bones && !readBoneTimelines(*bones, timelines)) ||
+        (slots && !readSlotTimelines(*slots, timelines)) || (iks && !readIkTimelines(*iks, timelines)) ||
+        (deform && !readDeformTimelines(*deform, timelines)) ||
         (drawOrder && !readDrawOrderTimeline(*drawOrder, timelines)) ||
         (events && !readEventTimeline(*events, timelines)))
         return nullptr;
@@ -57,20 +58,21 @@ bool SkeletonJsonReader::readCurve(const Value& key, CurveTimeline& timeline, st
     const Value* curve = Reader::find(key, "curve");
     if (!curve) return true;
     if (curve->IsString()) {
-        if (std::string(curve->GetString()) == "stepped") timeline.setStepped(frame);
-        else if (std::string(curve->GetString()) != "linear") return fail("unknown curve");
+        if (std::string(curve->GetString()) == "stepped")
+            timeline.setStepped(frame);
+        else if (std::string(curve->GetString()) != "linear")
+            return fail("unknown curve");
         return true;
     }
     float c[4];
     if (curve->IsArray()) {  // 3.5 - 3.7: [cx1, cy1, cx2, cy2]
         if (curve->Size() != 4) return fail("a curve array needs four numbers");
-        for (rapidjson::SizeType i = 0; i < 4; ++i) {
-            if (!(*curve)[i].IsNumber()) return fail("a curve array needs four numbers");
-            c[i] = float((*curve)[i].GetDouble());
-        }
+        for (rapidjson::SizeType i = 0; i < 4; ++i)
+            if (!toFloat((*curve)[i], "curve", c[i])) return false;
     } else if (curve->IsNumber()) {  // 3.8: cx1 here, the rest beside it
-        c[0] = float(curve->GetDouble());
-        if (!number(key, "c2", 0, c[1]) || !number(key, "c3", 1, c[2]) || !number(key, "c4", 1, c[3])) return false;
+        if (!toFloat(*curve, "curve", c[0]) || !number(key, "c2", 0, c[1]) || !number(key, "c3", 1, c[2]) ||
+            !number(key, "c4", 1, c[3]))
+            return false;
     } else {
         return fail("a curve must be \"stepped\", four numbers or a number");
     }
@@ -86,15 +88,23 @@ bool SkeletonJsonReader::readBoneTimelines(const Value& bones, std::vector<std::
         if (!boneIt->value.IsObject()) return fail("bone '" + boneName + "' timelines are not an object");
         for (auto it = boneIt->value.MemberBegin(); it != boneIt->value.MemberEnd(); ++it) {
             std::string type = it->name.GetString();
-            if (!it->value.IsArray()) return fail("bone '" + boneName + "' " + type + " is not a list of keys");
+            if (!it->value.IsArray())
+                return fail("bone '" + boneName + "' " + type + " is not a list of keys");
             PropertyKind kind;
             const char *xKey = "x", *yKey = "y";
             float fallback = 0, scale = 1;
-            if (type == "rotate") kind = PropertyKind::Rotate;
-            else if (type == "translate") { kind = PropertyKind::Translate; scale = _scale; }
-            else if (type == "scale") { kind = PropertyKind::Scale; fallback = 1; }
-            else if (type == "shear") kind = PropertyKind::Shear;
-            else return fail("bone '" + boneName + "': unknown timeline '" + type + "'");
+            if (type == "rotate")
+                kind = PropertyKind::Rotate;
+            else if (type == "translate") {
+                kind = PropertyKind::Translate;
+                scale = _scale;
+            } else if (type == "scale") {
+                kind = PropertyKind::Scale;
+                fallback = 1;
+            } else if (type == "shear")
+                kind = PropertyKind::Shear;
+            else
+                return fail("bone '" + boneName + "': unknown timeline '" + type + "'");
             int channels = kind == PropertyKind::Rotate ? 1 : 2;
             auto timeline = std::make_unique<ValueTimeline>(kind, boneIndex, channels);
             for (const Value& key : it->value.GetArray()) {
@@ -126,7 +136,8 @@ bool SkeletonJsonReader::readSlotTimelines(const Value& slots, std::vector<std::
         if (!slotIt->value.IsObject()) return fail("slot '" + slotName + "' timelines are not an object");
         for (auto it = slotIt->value.MemberBegin(); it != slotIt->value.MemberEnd(); ++it) {
             std::string type = it->name.GetString();
-            if (!it->value.IsArray()) return fail("slot '" + slotName + "' " + type + " is not a list of keys");
+            if (!it->value.IsArray())
+                return fail("slot '" + slotName + "' " + type + " is not a list of keys");
             if (type == "attachment") {
                 auto timeline = std::make_unique<AttachmentTimeline>(slotIndex);
                 for (const Value& key : it->value.GetArray()) {
@@ -138,8 +149,8 @@ bool SkeletonJsonReader::readSlotTimelines(const Value& slots, std::vector<std::
                 out.push_back(std::move(timeline));
             } else if (type == "color" || type == "twoColor") {
                 bool two = type == "twoColor";
-                auto timeline = std::make_unique<ValueTimeline>(two ? PropertyKind::TwoColor : PropertyKind::Color,
-                                                                slotIndex, two ? 7 : 4);
+                auto timeline = std::make_unique<ValueTimeline>(
+                    two ? PropertyKind::TwoColor : PropertyKind::Color, slotIndex, two ? 7 : 4);
                 for (const Value& key : it->value.GetArray()) {
                     float time;
                     engine::Color4F light, dark;
@@ -185,7 +196,8 @@ bool SkeletonJsonReader::readIkTimelines(const Value& iks, std::vector<std::uniq
     return true;
 }
 
-bool SkeletonJsonReader::readDeformTimelines(const Value& deform, std::vector<std::unique_ptr<Timeline>>& out) {
+bool SkeletonJsonReader::readDeformTimelines(const Value& deform,
+                                             std::vector<std::unique_ptr<Timeline>>& out) {
     if (!deform.IsObject()) return fail("deform is not an object");
     for (auto skinIt = deform.MemberBegin(); skinIt != deform.MemberEnd(); ++skinIt) {
         std::string skinName = skinIt->name.GetString();
@@ -208,7 +220,8 @@ bool SkeletonJsonReader::readDeformTimelines(const Value& deform, std::vector<st
                 for (const Value& frame : it->value.GetArray()) {
                     float time;
                     int offset;
-                    if (!readTime(frame, timeline->times, time) || !integer(frame, "offset", 0, offset)) return false;
+                    if (!readTime(frame, timeline->times, time) || !integer(frame, "offset", 0, offset))
+                        return false;
                     std::vector<float> vertices = target.vertices;
                     const Value* values = array(frame, "vertices");
                     if (!error().empty()) return false;
@@ -216,8 +229,9 @@ bool SkeletonJsonReader::readDeformTimelines(const Value& deform, std::vector<st
                         if (offset < 0 || std::size_t(offset) + values->Size() > vertices.size())
                             return fail("deform '" + key + "' has more values than the mesh");
                         for (rapidjson::SizeType i = 0; i < values->Size(); ++i) {
-                            if (!(*values)[i].IsNumber()) return fail("deform values must be numbers");
-                            vertices[std::size_t(offset) + i] += float((*values)[i].GetDouble()) * _scale;
+                            float value;
+                            if (!toFloat((*values)[i], "deform vertices", value)) return false;
+                            vertices[std::size_t(offset) + i] += value * _scale;
                         }
                     }
                     timeline->addKey(time, std::move(vertices));
@@ -230,7 +244,8 @@ bool SkeletonJsonReader::readDeformTimelines(const Value& deform, std::vector<st
     return true;
 }
 
-bool SkeletonJsonReader::readDrawOrderTimeline(const Value& keys, std::vector<std::unique_ptr<Timeline>>& out) {
+bool SkeletonJsonReader::readDrawOrderTimeline(const Value& keys,
+                                               std::vector<std::unique_ptr<Timeline>>& out) {
     if (!keys.IsArray()) return fail("drawOrder is not a list of keys");
     auto timeline = std::make_unique<DrawOrderTimeline>();
     int slotCount = int(_data->slots.size());
@@ -247,7 +262,8 @@ bool SkeletonJsonReader::readDrawOrderTimeline(const Value& keys, std::vector<st
                 std::string slotName;
                 int offset;
                 if (!entry.IsObject()) return fail("a draw order offset is not an object");
-                if (!string(entry, "slot", "", slotName) || !integer(entry, "offset", 0, offset)) return false;
+                if (!string(entry, "slot", "", slotName) || !integer(entry, "offset", 0, offset))
+                    return false;
                 int slotIndex = _data->findSlotIndex(slotName);
                 if (slotIndex < 0) return fail("draw order slot '" + slotName + "' not found");
                 moves.emplace_back(slotIndex, offset);

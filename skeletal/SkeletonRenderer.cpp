@@ -19,12 +19,17 @@ constexpr std::size_t kMaxBatchVertices = 65535;  // 16-bit indices
 
 engine::BlendFunc blendFor(BlendMode mode, bool premultiplied) {
     switch (mode) {
-        case BlendMode::Additive: return {GLenum(premultiplied ? GL_ONE : GL_SRC_ALPHA), GL_ONE};
-        case BlendMode::Multiply: return {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA};
-        case BlendMode::Screen: return {GL_ONE, GL_ONE_MINUS_SRC_COLOR};
-        case BlendMode::Normal: break;
+        case BlendMode::Additive:
+            return {GLenum(premultiplied ? GL_ONE : GL_SRC_ALPHA), GL_ONE};
+        case BlendMode::Multiply:
+            return {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA};
+        case BlendMode::Screen:
+            return {GL_ONE, GL_ONE_MINUS_SRC_COLOR};
+        case BlendMode::Normal:
+            break;
     }
-    return premultiplied ? engine::BlendFunc::ALPHA_PREMULTIPLIED : engine::BlendFunc::ALPHA_NON_PREMULTIPLIED;
+    return premultiplied ? engine::BlendFunc::ALPHA_PREMULTIPLIED
+                         : engine::BlendFunc::ALPHA_NON_PREMULTIPLIED;
 }
 
 uint8_t toByte(float channel) { return uint8_t(std::clamp(channel, 0.f, 1.f) * 255.f + 0.5f); }
@@ -41,7 +46,8 @@ SkeletonRenderer* SkeletonRenderer::createWithData(const SkeletonData* data) {
     return node;
 }
 
-SkeletonRenderer* SkeletonRenderer::createWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+SkeletonRenderer* SkeletonRenderer::createWithFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                   float scale) {
     auto* node = new SkeletonRenderer();
     if (!node->initWithFile(jsonFile, atlasFile, scale)) {
         delete node;
@@ -109,9 +115,10 @@ engine::Rect SkeletonRenderer::getBoundingBox() const {
     return getNodeToParentTransform().apply(_skeleton->getBounds());
 }
 
-void SkeletonRenderer::appendTriangles(const engine::AffineTransform& transform, const engine::Texture2D* texture,
-                                       const engine::BlendFunc& blend, const float* positions, const float* uvs,
-                                       std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount,
+void SkeletonRenderer::appendTriangles(const engine::AffineTransform& transform,
+                                       const engine::Texture2D* texture, const engine::BlendFunc& blend,
+                                       const float* positions, const float* uvs, std::size_t vertexCount,
+                                       const uint16_t* indices, std::size_t indexCount,
                                        engine::Color4B color) {
     if (vertexCount == 0 || vertexCount > kMaxBatchVertices) return;
     if (_batches.empty() || _batches.back().texture != texture || !(_batches.back().blend == blend) ||
@@ -175,12 +182,12 @@ void SkeletonRenderer::draw(engine::Renderer* renderer, const engine::AffineTran
         if (alpha <= 0) continue;
         bool premultiplied = texture->hasPremultipliedAlpha();
         float rgbScale = premultiplied || _opacityModifyRGB ? alpha : 1.f;
-        engine::Color4B color{toByte(skeletonColor.r * slot->color.r * tint.r * nodeColor.r / 255.f * rgbScale),
-                              toByte(skeletonColor.g * slot->color.g * tint.g * nodeColor.g / 255.f * rgbScale),
-                              toByte(skeletonColor.b * slot->color.b * tint.b * nodeColor.b / 255.f * rgbScale),
-                              toByte(alpha)};
-        appendTriangles(transform, texture, blendFor(slot->getData().blendMode, premultiplied), _worldVertices.data(), uvs,
-                        vertexCount, indices, indexCount, color);
+        engine::Color4B color{
+            toByte(skeletonColor.r * slot->color.r * tint.r * nodeColor.r / 255.f * rgbScale),
+            toByte(skeletonColor.g * slot->color.g * tint.g * nodeColor.g / 255.f * rgbScale),
+            toByte(skeletonColor.b * slot->color.b * tint.b * nodeColor.b / 255.f * rgbScale), toByte(alpha)};
+        appendTriangles(transform, texture, blendFor(slot->getData().blendMode, premultiplied),
+                        _worldVertices.data(), uvs, vertexCount, indices, indexCount, color);
     }
     if (_batches.empty()) return;
 
@@ -191,8 +198,9 @@ void SkeletonRenderer::draw(engine::Renderer* renderer, const engine::AffineTran
     while (_commands.size() < _batches.size()) _commands.emplace_back();
     for (std::size_t i = 0; i < _batches.size(); ++i) {
         const Batch& batch = _batches[i];
-        engine::TrianglesCommand::Triangles triangles{&_vertices[batch.firstVertex], &_indices[batch.firstIndex],
-                                                      unsigned(batch.vertexCount), unsigned(batch.indexCount)};
+        engine::TrianglesCommand::Triangles triangles{
+            &_vertices[batch.firstVertex], &_indices[batch.firstIndex], unsigned(batch.vertexCount),
+            unsigned(batch.indexCount)};
         _commands[i].init(_globalZOrder, batch.texture->getName(), _program.get(), batch.blend, triangles);
         renderer->addCommand(&_commands[i]);
     }

@@ -25,7 +25,8 @@ public:
     // On shared data that must outlive the node (the caller keeps it, e.g. in a cache).
     static SkeletonRenderer* createWithData(const SkeletonData* data);
     // Loads the atlas and the JSON for this node alone; null (logged) when either fails.
-    static SkeletonRenderer* createWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
+    static SkeletonRenderer* createWithFile(const std::string& jsonFile, const std::string& atlasFile,
+                                            float scale = 1);
 
     bool initWithData(const SkeletonData* data);
     bool initWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale);
@@ -74,8 +75,9 @@ private:
 
     void setSkeletonData(const SkeletonData* data);
     void appendTriangles(const engine::AffineTransform& transform, const engine::Texture2D* texture,
-                         const engine::BlendFunc& blend, const float* positions, const float* uvs, std::size_t vertexCount,
-                         const uint16_t* indices, std::size_t indexCount, engine::Color4B color);
+                         const engine::BlendFunc& blend, const float* positions, const float* uvs,
+                         std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount,
+                         engine::Color4B color);
 
     // Set when the node loaded its own data; the atlas and loader must outlive the data.
     std::unique_ptr<Atlas> _ownedAtlas;

@@ -33,7 +33,7 @@ public:
 
 private:
     const SlotData& _data;
-    Bone& _bone;                       // owned by the skeleton
+    Bone& _bone;                        // owned by the skeleton
     Attachment* _attachment = nullptr;  // owned by a skin or by the caller that set it
 };
 

@@ -34,12 +34,18 @@ const char* const kActor = R"({
 
 const char* name(EventType type) {
     switch (type) {
-        case EventType::Start: return "start";
-        case EventType::Interrupt: return "interrupt";
-        case EventType::End: return "end";
-        case EventType::Complete: return "complete";
-        case EventType::Dispose: return "dispose";
-        case EventType::Event: return "event";
+        case EventType::Start:
+            return "start";
+        case EventType::Interrupt:
+            return "interrupt";
+        case EventType::End:
+            return "end";
+        case EventType::Complete:
+            return "complete";
+        case EventType::Dispose:
+            return "dispose";
+        case EventType::Event:
+            return "event";
     }
     return "?";
 }

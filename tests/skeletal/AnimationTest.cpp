@@ -56,8 +56,14 @@ protected:
 }  // namespace
 
 TEST_F(Timelines, AttachmentKeysSwitchAtTheirTimes) {
-    for (auto [time, name] : {std::pair{0.f, "a"}, {0.19f, "a"}, {0.2f, "b"}, {0.59f, "b"}, {0.6f, "(none)"},
-                              {0.99f, "(none)"}, {1.f, "a"}, {5.f, "a"}}) {
+    for (auto [time, name] : {std::pair{0.f, "a"},
+                              {0.19f, "a"},
+                              {0.2f, "b"},
+                              {0.59f, "b"},
+                              {0.6f, "(none)"},
+                              {0.99f, "(none)"},
+                              {1.f, "a"},
+                              {5.f, "a"}}) {
         pose("blink", time);
         EXPECT_EQ(shown("s"), name) << time;
     }

@@ -182,7 +182,8 @@ TEST(Atlas, WhitespaceStrippedRegionIsInsetInItsOriginalBox) {
 }
 
 TEST(Atlas, FileHookReadsTheAtlasAndPagesResolveBesideIt) {
-    std::map<std::string, std::string> files = {{"skel/hero.atlas", "hero.png\nsize: 8,8\nhead\n  xy: 0, 0\n  size: 8, 8\n"}};
+    std::map<std::string, std::string> files = {
+        {"skel/hero.atlas", "hero.png\nsize: 8,8\nhead\n  xy: 0, 0\n  size: 8, 8\n"}};
     setFileReader([&](const std::string& path, std::string& contents) {
         auto it = files.find(path);
         if (it == files.end()) return false;
@@ -230,8 +231,9 @@ TEST(Atlas, MalformedTextGivesAnErrorAndNoAtlas) {
 TEST(Atlas, UnknownPropertiesAreIgnoredAndLaterFormatsAreRead) {
     engine::setLogToStderr(false);
     // 4.x writes bounds/offsets and a pma flag; unknown keys are skipped with a warning.
-    const char* text = "p.png\nsize: 100,100\npma: true\nglow: yes\nr\n  bounds: 10, 20, 30, 40\n"
-                       "  offsets: 1, 2, 32, 44\n  rotate: 90\n  split: 1, 2, 3, 4\n  sparkle: 3\n";
+    const char* text =
+        "p.png\nsize: 100,100\npma: true\nglow: yes\nr\n  bounds: 10, 20, 30, 40\n"
+        "  offsets: 1, 2, 32, 44\n  rotate: 90\n  split: 1, 2, 3, 4\n  sparkle: 3\n";
     std::string error;
     auto atlas = parse(text, error);
     ASSERT_TRUE(atlas) << error;

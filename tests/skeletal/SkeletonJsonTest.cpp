@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 using namespace skeletal;
 using skeletal::testing::loadSkeleton;
@@ -124,9 +126,9 @@ TEST_P(SkeletonJsonExport, ReadsEverySection) {
     const Animation& walk = *data.findAnimation("walk");
     EXPECT_FLOAT_EQ(walk.getDuration(), 2);
     EXPECT_EQ(data.findAnimation("idle")->getDuration(), 0);
-    for (PropertyKind kind : {PropertyKind::Rotate, PropertyKind::Translate, PropertyKind::Color, PropertyKind::TwoColor,
-                              PropertyKind::Attachment, PropertyKind::Ik, PropertyKind::Deform, PropertyKind::DrawOrder,
-                              PropertyKind::Event})
+    for (PropertyKind kind : {PropertyKind::Rotate, PropertyKind::Translate, PropertyKind::Color,
+                              PropertyKind::TwoColor, PropertyKind::Attachment, PropertyKind::Ik,
+                              PropertyKind::Deform, PropertyKind::DrawOrder, PropertyKind::Event})
         EXPECT_TRUE(findTimeline(walk, kind)) << int(kind);
     ASSERT_EQ(walk.getEventTimelines().size(), 1u);
     const auto& events = walk.getEventTimelines()[0]->getEvents();
@@ -147,7 +149,8 @@ TEST_P(SkeletonJsonExport, ReadsEverySection) {
     EXPECT_EQ(angle, 90) << "stepped holds the key";
 }
 
-INSTANTIATE_TEST_SUITE_P(BothSkinForms, SkeletonJsonExport, ::testing::Values("hero-3.7.json", "hero-3.8.json"));
+INSTANTIATE_TEST_SUITE_P(BothSkinForms, SkeletonJsonExport,
+                         ::testing::Values("hero-3.7.json", "hero-3.8.json"));
 
 TEST(SkeletonJson, ThreeEightFieldsAndTheTwoCurveNotationsAgree) {
     auto old = loadSkeleton(readData("hero-3.7.json"));
@@ -155,7 +158,8 @@ TEST(SkeletonJson, ThreeEightFieldsAndTheTwoCurveNotationsAgree) {
     ASSERT_TRUE(old.data && current.data) << old.error << current.error;
     EXPECT_EQ(current.data->version, "3.8.99");
     EXPECT_EQ(current.data->x, -60);
-    EXPECT_EQ(current.data->findSkin("red")->bones, std::vector<const BoneData*>{current.data->findBone("hand")});
+    EXPECT_EQ(current.data->findSkin("red")->bones,
+              std::vector<const BoneData*>{current.data->findBone("hand")});
     auto sampleAt = [](const SkeletonData& data, float time) {
         const auto& timelines = data.findAnimation("walk")->getTimelines();
         for (const auto& t : timelines)
@@ -166,7 +170,8 @@ TEST(SkeletonJson, ThreeEightFieldsAndTheTwoCurveNotationsAgree) {
             }
         return -1.f;
     };
-    for (float time : {0.f, 0.1f, 0.3f, 0.7f, 0.95f}) EXPECT_FLOAT_EQ(sampleAt(*old.data, time), sampleAt(*current.data, time));
+    for (float time : {0.f, 0.1f, 0.3f, 0.7f, 0.95f})
+        EXPECT_FLOAT_EQ(sampleAt(*old.data, time), sampleAt(*current.data, time));
 }
 
 TEST(SkeletonJson, ScaleMultipliesLengthsButNotAngles) {
@@ -176,9 +181,11 @@ TEST(SkeletonJson, ScaleMultipliesLengthsButNotAngles) {
     EXPECT_EQ(data.findBone("body")->x, 5);
     EXPECT_EQ(data.findBone("body")->length, 25);
     EXPECT_EQ(data.findBone("body")->rotation, 90);
-    auto* face = static_cast<MeshAttachment*>(data.defaultSkin->getAttachment(data.findSlotIndex("head"), "face"));
+    auto* face =
+        static_cast<MeshAttachment*>(data.defaultSkin->getAttachment(data.findSlotIndex("head"), "face"));
     EXPECT_EQ(face->vertices[0], -8);
-    auto* torso = static_cast<RegionAttachment*>(data.defaultSkin->getAttachment(data.findSlotIndex("body"), "torso"));
+    auto* torso =
+        static_cast<RegionAttachment*>(data.defaultSkin->getAttachment(data.findSlotIndex("body"), "torso"));
     EXPECT_EQ(torso->width, 32);
     EXPECT_EQ(torso->x, 0.5f);
 }
@@ -188,7 +195,8 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
     const std::string bones = R"("bones": [{"name": "root"}, {"name": "arm", "parent": "root"}])";
     const std::string slots = R"("slots": [{"name": "s", "bone": "arm"}])";
     auto with = [&](const std::string& rest) { return "{" + bones + ", " + slots + ", " + rest + "}"; };
-    const std::string mesh = R"({"type": "mesh", "path": "disc", "uvs": [0,0, 1,0, 1,1], "triangles": [0,1,2], "vertices": [0,0, 1,0, 1,1]})";
+    const std::string mesh =
+        R"({"type": "mesh", "path": "disc", "uvs": [0,0, 1,0, 1,1], "triangles": [0,1,2], "vertices": [0,0, 1,0, 1,1]})";
     const std::string meshSkin = R"("skins": {"default": {"s": {"m": )" + mesh + "}}}";
 
     const std::pair<std::string, const char*> cases[] = {
@@ -210,24 +218,47 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
         {"{" + bones + R"(, "slots": [{"name": "s", "bone": "arm", "color": "zz3456"}]})", "hex"},
         {with(R"("skins": {"default": {"nope": {}}})"), "slot 'nope'"},
         {with(R"("skins": {"default": {"s": {"a": {"path": "missing"}}}})"), "not in the atlas"},
-        {with(R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0,1,0,1,1], "triangles": [0,1,3], "vertices": [0,0,1,0,1,1]}}}})"), "triangle"},
-        {with(R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0,1,0,1,1], "triangles": [0,1,2], "vertices": [0,0,1,0]}}}})"), "fewer vertices"},
-        {with(R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0], "triangles": [], "vertices": [1, 9, 0, 0, 1]}}}})"), "bone index"},
-        {with(R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0], "triangles": [], "vertices": [2, 0, 0, 0, 1]}}}})"), "bone count"},
-        {with(R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0], "triangles": [], "vertices": [1, 0, 0, 0, 1, 7]}}}})"), "left over"},
-        {with(R"("skins": {"default": {"s": {"b": {"type": "boundingbox", "vertexCount": 5, "vertices": [0, 0]}}}})"), "fewer vertices"},
-        {with(R"("skins": {"default": {"s": {"l": {"type": "linkedmesh", "path": "disc", "parent": "ghost"}}}})"), "parent mesh 'ghost'"},
+        {with(
+             R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0,1,0,1,1], "triangles": [0,1,3], "vertices": [0,0,1,0,1,1]}}}})"),
+         "triangle"},
+        {with(
+             R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0,1,0,1,1], "triangles": [0,1,2], "vertices": [0,0,1,0]}}}})"),
+         "fewer vertices"},
+        {with(
+             R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0], "triangles": [], "vertices": [1, 9, 0, 0, 1]}}}})"),
+         "bone index"},
+        {with(
+             R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0], "triangles": [], "vertices": [2, 0, 0, 0, 1]}}}})"),
+         "bone count"},
+        {with(
+             R"("skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "uvs": [0,0], "triangles": [], "vertices": [1, 0, 0, 0, 1, 7]}}}})"),
+         "left over"},
+        {with(
+             R"("skins": {"default": {"s": {"b": {"type": "boundingbox", "vertexCount": 5, "vertices": [0, 0]}}}})"),
+         "fewer vertices"},
+        {with(
+             R"("skins": {"default": {"s": {"l": {"type": "linkedmesh", "path": "disc", "parent": "ghost"}}}})"),
+         "parent mesh 'ghost'"},
         {with(R"("skins": 3)"), "object or an array"},
-        {with(meshSkin + R"(, "animations": {"a": {"deform": {"default": {"s": {"m": [{"offset": 4, "vertices": [1, 2, 3]}]}}}}})"), "more values"},
-        {with(meshSkin + R"(, "animations": {"a": {"deform": {"default": {"s": {"nothing": [{}]}}}}})"), "not a mesh"},
+        {with(
+             meshSkin +
+             R"(, "animations": {"a": {"deform": {"default": {"s": {"m": [{"offset": 4, "vertices": [1, 2, 3]}]}}}}})"),
+         "more values"},
+        {with(meshSkin + R"(, "animations": {"a": {"deform": {"default": {"s": {"nothing": [{}]}}}}})"),
+         "not a mesh"},
         {with(R"("animations": {"a": {"events": [{"name": "ghost"}]}})"), "event 'ghost'"},
-        {with(R"("animations": {"a": {"bones": {"arm": {"rotate": [{"time": 1}, {"time": 0.5}]}}}})"), "time order"},
-        {with(R"("animations": {"a": {"bones": {"arm": {"rotate": [{"curve": [0.1, 0.2, 0.3]}]}}}})"), "four numbers"},
+        {with(R"("animations": {"a": {"bones": {"arm": {"rotate": [{"time": 1}, {"time": 0.5}]}}}})"),
+         "time order"},
+        {with(R"("animations": {"a": {"bones": {"arm": {"rotate": [{"curve": [0.1, 0.2, 0.3]}]}}}})"),
+         "four numbers"},
         {with(R"("animations": {"a": {"bones": {"arm": {"wobble": []}}}})"), "unknown timeline"},
         {with(R"("animations": {"a": {"bones": {"leg": {"rotate": []}}}})"), "bone 'leg'"},
         {with(R"("animations": {"a": {"slots": {"s": {"color": [{"color": 5}]}}}})"), "colour"},
-        {with(R"("animations": {"a": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 3}]}]}})"), "draw order"},
-        {with(R"("animations": {"a": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 0}, {"slot": "s", "offset": 0}]}]}})"), "draw order"},
+        {with(R"("animations": {"a": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 3}]}]}})"),
+         "draw order"},
+        {with(
+             R"("animations": {"a": {"drawOrder": [{"offsets": [{"slot": "s", "offset": 0}, {"slot": "s", "offset": 0}]}]}})"),
+         "draw order"},
         {with(R"("animations": {"a": {"ik": {"none": []}}})"), "IK constraint 'none'"},
         {with(R"("events": {"e": {"int": 1.5}})"), "integer"},
     };
@@ -260,4 +291,18 @@ TEST(SkeletonJson, ToleratesWhatRealExportsContain) {
     EXPECT_EQ(loaded.data->findEvent("e")->intValue, 2);
     EXPECT_TRUE(loaded.data->findSlot("s")->attachmentName.empty());
     engine::setLogToStderr(true);
+}
+
+TEST(SkeletonJson, LoadsOnSeveralThreadsAtOnce) {
+    // Preloading builds skeleton data on worker threads while the main thread reads too.
+    const std::string text = readData("hero-3.8.json");
+    std::atomic<int> loadedCount{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&] {
+            for (int i = 0; i < 20; ++i)
+                if (loadSkeleton(text).data) ++loadedCount;
+        });
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_EQ(loadedCount, 80);
 }

@@ -37,10 +37,11 @@ engine::Texture2D* twoToneTexture() {
 
 std::string atlasText(bool flip) {
     char text[512];
-    std::snprintf(text, sizeof text,
-                  "\npage.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\npicture\n  rotate: false\n"
-                  "  xy: 0, 0\n  size: 16, 16\n  orig: 16, %d\n  offset: 0, %d\n  index: -1\n",
-                  flip ? -16 : 16, flip ? -16 : 0);
+    std::snprintf(
+        text, sizeof text,
+        "\npage.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\npicture\n  rotate: false\n"
+        "  xy: 0, 0\n  size: 16, 16\n  orig: 16, %d\n  offset: 0, %d\n  index: -1\n",
+        flip ? -16 : 16, flip ? -16 : 0);
     return text;
 }
 
@@ -85,7 +86,9 @@ protected:
         gl.step();
         return node;
     }
-    unsigned drawCalls() const { return engine::Director::getInstance()->getRenderer()->getFrameStats().drawCalls; }
+    unsigned drawCalls() const {
+        return engine::Director::getInstance()->getRenderer()->getFrameStats().drawCalls;
+    }
 
     engine::RefPtr<engine::Texture2D> texture;
     std::unique_ptr<Atlas> atlas;

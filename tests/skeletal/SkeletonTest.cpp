@@ -49,7 +49,10 @@ TEST(Skeleton, ChildrenInheritWhatTheirModeSays) {
     Skeleton skeleton(*loaded.data);
     skeleton.updateWorldTransform();
     // The root's x axis points up with length 2: 5 along it is (10, 10).
-    for (Expected e : {Expected{"normal", 90, 2}, {"translation", 0, 1}, {"noRotation", 0, 2}, {"noScale", 90, 1},
+    for (Expected e : {Expected{"normal", 90, 2},
+                       {"translation", 0, 1},
+                       {"noRotation", 0, 2},
+                       {"noScale", 90, 1},
                        {"noScaleOrReflection", 90, 1}})
         expectBone(skeleton, e, 10, 10);
     // 1 along "normal" (turned 90, doubled) goes up by 2; rotations add.
