@@ -33,12 +33,12 @@ Bytes pixelsOf(const Image& image) { return {image.getData(), image.getData() + 
 
 struct DecodeCase {
     const char* name;
-    PngSpec spec;
+    PngLayout layout;
     Bytes rgba;
 };
 
-PngSpec spec(int width, int height, int colorType, int bitDepth, Bytes rows) {
-    PngSpec s;
+PngLayout makeLayout(int width, int height, int colorType, int bitDepth, Bytes rows) {
+    PngLayout s;
     s.width = width;
     s.height = height;
     s.colorType = colorType;
@@ -47,18 +47,18 @@ PngSpec spec(int width, int height, int colorType, int bitDepth, Bytes rows) {
     return s;
 }
 
-PngSpec withPalette(PngSpec s, std::vector<png_color> palette, Bytes alpha = {}) {
+PngLayout withPalette(PngLayout s, std::vector<png_color> palette, Bytes alpha = {}) {
     s.palette = std::move(palette);
     s.paletteAlpha = std::move(alpha);
     return s;
 }
 
-PngSpec withTransparent(PngSpec s, png_uint_16 red, png_uint_16 green, png_uint_16 blue, png_uint_16 grey) {
+PngLayout withTransparent(PngLayout s, png_uint_16 red, png_uint_16 green, png_uint_16 blue, png_uint_16 grey) {
     s.transparentColour = png_color_16{0, red, green, blue, grey};
     return s;
 }
 
-PngSpec interlaced(PngSpec s) {
+PngLayout interlaced(PngLayout s) {
     s.interlaced = true;
     return s;
 }
@@ -67,32 +67,32 @@ TEST(Image, DecodesEveryColourTypeAndBitDepthToStraightRGBA8) {
     Bytes nineRgba;
     for (uint8_t i = 0; i < 9; ++i) nineRgba.insert(nineRgba.end(), {uint8_t(i * 20), uint8_t(i), 7, uint8_t(255 - i)});
     const DecodeCase cases[] = {
-        {"grey 8", spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}), {0, 0, 0, 255, 200, 200, 200, 255}},
-        {"grey 1", spec(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
+        {"grey 8", makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}), {0, 0, 0, 255, 200, 200, 200, 255}},
+        {"grey 1", makeLayout(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
          {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
-        {"grey 4", spec(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x0F}), {0, 0, 0, 255, 255, 255, 255, 255}},
-        {"grey 16", spec(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xFF, 0xFF, 0, 0}), {255, 255, 255, 255, 0, 0, 0, 255}},
-        {"grey with alpha", spec(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {90, 40}), {90, 90, 90, 40}},
-        {"grey with tRNS", withTransparent(spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 8}), 0, 0, 0, 7),
+        {"grey 4", makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x0F}), {0, 0, 0, 255, 255, 255, 255, 255}},
+        {"grey 16", makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xFF, 0xFF, 0, 0}), {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"grey with alpha", makeLayout(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {90, 40}), {90, 90, 90, 40}},
+        {"grey with tRNS", withTransparent(makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 8}), 0, 0, 0, 7),
          {7, 7, 7, 0, 8, 8, 8, 255}},
         {"palette 8 with tRNS",
-         withPalette(spec(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}), {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}},
+         withPalette(makeLayout(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}), {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}},
                      {0, 128}),
          {10, 20, 30, 0, 40, 50, 60, 128, 70, 80, 90, 255}},
-        {"palette 2", withPalette(spec(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011}), {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}),
+        {"palette 2", withPalette(makeLayout(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011}), {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}),
          {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255}},
-        {"rgb 8", spec(1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}), {1, 2, 3, 255}},
-        {"rgb with tRNS", withTransparent(spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}), 1, 2, 3, 0),
+        {"rgb 8", makeLayout(1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}), {1, 2, 3, 255}},
+        {"rgb with tRNS", withTransparent(makeLayout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}), 1, 2, 3, 0),
          {1, 2, 3, 0, 4, 5, 6, 255}},
-        {"rgba 16", spec(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+        {"rgba 16", makeLayout(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
          {255, 0, 255, 255}},
-        {"rgba interlaced", interlaced(spec(3, 3, PNG_COLOR_TYPE_RGB_ALPHA, 8, nineRgba)), nineRgba},
+        {"rgba interlaced", interlaced(makeLayout(3, 3, PNG_COLOR_TYPE_RGB_ALPHA, 8, nineRgba)), nineRgba},
     };
     for (const DecodeCase& c : cases) {
         Image image;
-        ASSERT_TRUE(decode(image, writePng(c.spec), false)) << c.name;
-        EXPECT_EQ(image.getWidth(), c.spec.width) << c.name;
-        EXPECT_EQ(image.getHeight(), c.spec.height) << c.name;
+        ASSERT_TRUE(decode(image, writePng(c.layout), false)) << c.name;
+        EXPECT_EQ(image.getWidth(), c.layout.width) << c.name;
+        EXPECT_EQ(image.getHeight(), c.layout.height) << c.name;
         EXPECT_FALSE(image.hasPremultipliedAlpha()) << c.name;
         EXPECT_EQ(pixelsOf(image), c.rgba) << c.name;
     }
@@ -100,7 +100,7 @@ TEST(Image, DecodesEveryColourTypeAndBitDepthToStraightRGBA8) {
 
 TEST(Image, PremultipliesUnlessTheLoadAsksForStraightAlpha) {
     const Bytes straight = {200, 100, 50, 128, 255, 1, 128, 128, 9, 9, 9, 0, 30, 60, 90, 255};
-    Bytes png = writePng(spec(4, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, straight));
+    Bytes png = writePng(makeLayout(4, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, straight));
 
     Image premultiplied;
     ASSERT_TRUE(premultiplied.initWithImageData(png.data(), png.size()));  // the default

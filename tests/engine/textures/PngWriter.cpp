@@ -11,22 +11,22 @@ void appendTo(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-std::vector<uint8_t> writePng(const PngSpec& spec) {
+std::vector<uint8_t> writePng(const PngLayout& layout) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, appendTo, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), int(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (spec.transparentColour) png_set_tRNS(png, info, nullptr, 0, &*spec.transparentColour);
+    if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), int(layout.paletteAlpha.size()), nullptr);
+    if (layout.transparentColour) png_set_tRNS(png, info, nullptr, 0, &*layout.transparentColour);
     png_write_info(png, info);
-    const std::size_t rowBytes = spec.rows.size() / spec.height;
-    std::vector<png_bytep> rows(spec.height);
-    for (int y = 0; y < spec.height; ++y) rows[y] = const_cast<png_bytep>(spec.rows.data()) + y * rowBytes;
+    const std::size_t rowBytes = layout.rows.size() / layout.height;
+    std::vector<png_bytep> rows(layout.height);
+    for (int y = 0; y < layout.height; ++y) rows[y] = const_cast<png_bytep>(layout.rows.data()) + y * rowBytes;
     png_set_interlace_handling(png);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -35,10 +35,10 @@ std::vector<uint8_t> writePng(const PngSpec& spec) {
 }
 
 std::vector<uint8_t> solidPng(int width, int height, uint32_t rgba) {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
     for (int i = 0; i < width * height; ++i)
-        for (int shift : {24, 16, 8, 0}) spec.rows.push_back(uint8_t(rgba >> shift));
-    return writePng(spec);
+        for (int shift : {24, 16, 8, 0}) layout.rows.push_back(uint8_t(rgba >> shift));
+    return writePng(layout);
 }

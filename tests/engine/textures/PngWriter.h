@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int colorType = PNG_COLOR_TYPE_RGB_ALPHA;
@@ -20,7 +20,7 @@ struct PngSpec {
     bool interlaced = false;
 };
 
-std::vector<uint8_t> writePng(const PngSpec& spec);
+std::vector<uint8_t> writePng(const PngLayout& layout);
 
 // A valid straight-alpha RGBA8 file of width × height, every pixel `rgba`.
 std::vector<uint8_t> solidPng(int width, int height, uint32_t rgba);
