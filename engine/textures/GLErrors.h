@@ -8,7 +8,8 @@ namespace engine {
 
 inline void clearGLErrors() {
     // Bounded: without a current context the error never clears.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {}
+    for (int i = 0; i < 8; ++i)
+        if (glGetError() == GL_NO_ERROR) return;
 }
 
 }  // namespace engine

@@ -78,7 +78,8 @@ struct PngWriteState {
 };
 
 // Reads the header and sets the transformations that turn any PNG into RGBA8.
-bool readHeader(png_structp png, png_infop info, std::size_t fileSize, png_uint_32& width, png_uint_32& height) {
+bool readHeader(png_structp png, png_infop info, std::size_t fileSize, png_uint_32& width,
+                png_uint_32& height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
@@ -181,7 +182,8 @@ bool Image::initWithImageFile(const std::string& path) {
 bool Image::initWithImageFile(const std::string& path, bool premultiply) {
     std::string contents;
     if (!FileUtils::getInstance()->readFile(path, contents)) return false;  // logged there
-    return decode(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(), premultiply, path.c_str());
+    return decode(reinterpret_cast<const uint8_t*>(contents.data()), contents.size(), premultiply,
+                  path.c_str());
 }
 
 bool Image::initWithImageData(const uint8_t* data, std::size_t size) {

@@ -11,7 +11,9 @@ namespace {
 
 constexpr const char* kTag = "Texture2D";
 
-GLenum glFormat(Texture2D::PixelFormat format) { return format == Texture2D::PixelFormat::A8 ? GL_ALPHA : GL_RGBA; }
+GLenum glFormat(Texture2D::PixelFormat format) {
+    return format == Texture2D::PixelFormat::A8 ? GL_ALPHA : GL_RGBA;
+}
 
 // Binds a texture for the lifetime of the scope and puts the previous binding back.
 class ScopedBinding {
@@ -92,7 +94,8 @@ bool Texture2D::upload(const void* pixels) {
     ScopedBinding binding(_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum format = glFormat(_format);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), _pixelsWide, _pixelsHigh, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), _pixelsWide, _pixelsHigh, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -42,7 +42,8 @@ struct TextureCache::Impl {
         bool premultiply;
     };
 
-    explicit Impl(Scheduler* givenScheduler) : scheduler(givenScheduler), mainThread(std::this_thread::get_id()) {}
+    explicit Impl(Scheduler* givenScheduler)
+        : scheduler(givenScheduler), mainThread(std::this_thread::get_id()) {}
 
     bool onMainThread() const { return std::this_thread::get_id() == mainThread; }
     void post(std::function<void(Impl&)> work);
@@ -98,7 +99,8 @@ Texture2D* TextureCache::Impl::findLocked(const std::string& key) {
 Texture2D* TextureCache::Impl::insert(const std::string& key, Image* image) {
     const bool mainThreadNow = onMainThread();
     RefPtr<Texture2D> texture = adopt(new Texture2D());
-    if (!(mainThreadNow ? texture->initWithImage(image) : texture->initWithImageDeferred(image))) return nullptr;
+    if (!(mainThreadNow ? texture->initWithImage(image) : texture->initWithImageDeferred(image)))
+        return nullptr;
     {
         std::lock_guard lock(texturesMutex);
         if (Texture2D* existing = findLocked(key)) return existing;

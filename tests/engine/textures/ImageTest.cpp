@@ -12,8 +12,8 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -53,7 +53,8 @@ PngLayout withPalette(PngLayout s, std::vector<png_color> palette, Bytes alpha =
     return s;
 }
 
-PngLayout withTransparent(PngLayout s, png_uint_16 red, png_uint_16 green, png_uint_16 blue, png_uint_16 grey) {
+PngLayout withTransparent(PngLayout s, png_uint_16 red, png_uint_16 green, png_uint_16 blue,
+                          png_uint_16 grey) {
     s.transparentColour = png_color_16{0, red, green, blue, grey};
     return s;
 }
@@ -65,26 +66,35 @@ PngLayout interlaced(PngLayout s) {
 
 TEST(Image, DecodesEveryColourTypeAndBitDepthToStraightRGBA8) {
     Bytes nineRgba;
-    for (uint8_t i = 0; i < 9; ++i) nineRgba.insert(nineRgba.end(), {uint8_t(i * 20), uint8_t(i), 7, uint8_t(255 - i)});
+    for (uint8_t i = 0; i < 9; ++i)
+        nineRgba.insert(nineRgba.end(), {uint8_t(i * 20), uint8_t(i), 7, uint8_t(255 - i)});
     const DecodeCase cases[] = {
         {"grey 8", makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 8, {0, 200}), {0, 0, 0, 255, 200, 200, 200, 255}},
-        {"grey 1", makeLayout(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
+        {"grey 1",
+         makeLayout(3, 1, PNG_COLOR_TYPE_GRAY, 1, {0b10100000}),
          {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
         {"grey 4", makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 4, {0x0F}), {0, 0, 0, 255, 255, 255, 255, 255}},
-        {"grey 16", makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xFF, 0xFF, 0, 0}), {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"grey 16",
+         makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 16, {0xFF, 0xFF, 0, 0}),
+         {255, 255, 255, 255, 0, 0, 0, 255}},
         {"grey with alpha", makeLayout(1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {90, 40}), {90, 90, 90, 40}},
-        {"grey with tRNS", withTransparent(makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 8}), 0, 0, 0, 7),
+        {"grey with tRNS",
+         withTransparent(makeLayout(2, 1, PNG_COLOR_TYPE_GRAY, 8, {7, 8}), 0, 0, 0, 7),
          {7, 7, 7, 0, 8, 8, 8, 255}},
         {"palette 8 with tRNS",
-         withPalette(makeLayout(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}), {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}},
-                     {0, 128}),
+         withPalette(makeLayout(3, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1, 2}),
+                     {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}}, {0, 128}),
          {10, 20, 30, 0, 40, 50, 60, 128, 70, 80, 90, 255}},
-        {"palette 2", withPalette(makeLayout(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011}), {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}),
+        {"palette 2",
+         withPalette(makeLayout(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {0b00011011}),
+                     {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}}),
          {1, 1, 1, 255, 2, 2, 2, 255, 3, 3, 3, 255, 4, 4, 4, 255}},
         {"rgb 8", makeLayout(1, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3}), {1, 2, 3, 255}},
-        {"rgb with tRNS", withTransparent(makeLayout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}), 1, 2, 3, 0),
+        {"rgb with tRNS",
+         withTransparent(makeLayout(2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 4, 5, 6}), 1, 2, 3, 0),
          {1, 2, 3, 0, 4, 5, 6, 255}},
-        {"rgba 16", makeLayout(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
+        {"rgba 16",
+         makeLayout(1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}),
          {255, 0, 255, 255}},
         {"rgba interlaced", interlaced(makeLayout(3, 3, PNG_COLOR_TYPE_RGB_ALPHA, 8, nineRgba)), nineRgba},
     };
@@ -105,7 +115,8 @@ TEST(Image, PremultipliesUnlessTheLoadAsksForStraightAlpha) {
     Image premultiplied;
     ASSERT_TRUE(premultiplied.initWithImageData(png.data(), png.size()));  // the default
     EXPECT_TRUE(premultiplied.hasPremultipliedAlpha());
-    EXPECT_EQ(pixelsOf(premultiplied), (Bytes{100, 50, 25, 128, 128, 1, 64, 128, 0, 0, 0, 0, 30, 60, 90, 255}));
+    EXPECT_EQ(pixelsOf(premultiplied),
+              (Bytes{100, 50, 25, 128, 128, 1, 64, 128, 0, 0, 0, 0, 30, 60, 90, 255}));
 
     Image plain;
     ASSERT_TRUE(decode(plain, png, false));
@@ -114,7 +125,8 @@ TEST(Image, PremultipliesUnlessTheLoadAsksForStraightAlpha) {
 }
 
 TEST(Image, EncodedPixelsDecodeToTheSameBytes) {
-    const Bytes pixels = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 1, 2, 3, 4, 250, 251, 252, 253, 9, 8, 7, 6};
+    const Bytes pixels = {255, 0, 0, 255, 0,   255, 0,   128, 0, 0, 255, 0,
+                          1,   2, 3, 4,   250, 251, 252, 253, 9, 8, 7,   6};
     for (bool premultipliedSource : {false, true}) {
         Image source;
         ASSERT_TRUE(source.initWithRawData(pixels.data(), 3, 2, premultipliedSource));
@@ -156,7 +168,8 @@ TEST(Image, SavesAtomicallyAndReadsBack) {
 // in the way a case wants.
 Bytes patchChunk(Bytes png, const char* type, const std::function<void(uint8_t*, std::size_t)>& patch) {
     for (std::size_t at = 8; at + 12 <= png.size();) {
-        std::size_t length = (std::size_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+        std::size_t length =
+            (std::size_t(png[at]) << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
         if (std::memcmp(&png[at + 4], type, 4) == 0) {
             patch(&png[at + 8], length);
             uLong crc = crc32(0, &png[at + 4], uInt(length + 4));
@@ -190,10 +203,13 @@ TEST(Image, MalformedDataFailsWithALogAndKeepsThePicture) {
         {"cut before the end chunk", prefix(good.size() - 12)},
         {"header checksum wrong", badHeaderChecksum},
         {"zero width", patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { setSize(d, 0, 8); })},
-        {"larger than any texture", patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { setSize(d, 100000, 100000); })},
-        {"too short for its size", patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { setSize(d, 16000, 16000); })},
+        {"larger than any texture",
+         patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { setSize(d, 100000, 100000); })},
+        {"too short for its size",
+         patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { setSize(d, 16000, 16000); })},
         {"bad bit depth", patchChunk(good, "IHDR", [](uint8_t* d, std::size_t) { d[8] = 3; })},
-        {"pixel data not deflate", patchChunk(good, "IDAT", [](uint8_t* d, std::size_t n) { std::memset(d, 0xA5, n); })},
+        {"pixel data not deflate",
+         patchChunk(good, "IDAT", [](uint8_t* d, std::size_t n) { std::memset(d, 0xA5, n); })},
     };
     const Bytes before = {1, 2, 3, 4};
     for (const auto& [name, png] : cases) {

@@ -26,7 +26,8 @@ std::vector<uint8_t> writePng(const PngLayout& layout) {
     png_write_info(png, info);
     const std::size_t rowBytes = layout.rows.size() / layout.height;
     std::vector<png_bytep> rows(layout.height);
-    for (int y = 0; y < layout.height; ++y) rows[y] = const_cast<png_bytep>(layout.rows.data()) + y * rowBytes;
+    for (int y = 0; y < layout.height; ++y)
+        rows[y] = const_cast<png_bytep>(layout.rows.data()) + y * rowBytes;
     png_set_interlace_handling(png);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

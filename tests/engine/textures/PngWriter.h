@@ -15,7 +15,7 @@ struct PngLayout {
     int bitDepth = 8;
     std::vector<uint8_t> rows;  // packed as in the file (16-bit samples big-endian), top row first
     std::vector<png_color> palette;
-    std::vector<uint8_t> paletteAlpha;             // tRNS of a palette
+    std::vector<uint8_t> paletteAlpha;              // tRNS of a palette
     std::optional<png_color_16> transparentColour;  // tRNS of grey or RGB
     bool interlaced = false;
 };

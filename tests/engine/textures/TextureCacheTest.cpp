@@ -6,11 +6,11 @@
 #include "engine/io/FileUtils.h"
 #include "engine/textures/Image.h"
 
-#include "TextureReadback.h"
 #include "PngWriter.h"
+#include "TextureReadback.h"
 #include "tests/engine/io/LogLines.h"
-#include "tests/support/GLTestEnvironment.h"
 #include "tests/engine/io/TempFolder.h"
+#include "tests/support/GLTestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,8 @@ TEST_F(TextureCacheTest, AsyncFailuresCallTheFailureCallback) {
     LogLines logs;
     for (const char* name : {"missing.png", "broken.png"}) {
         bool failed = false, succeeded = false;
-        cache->addImageAsync(name, [&](Texture2D*) { succeeded = true; }, [&] { failed = true; });
+        cache->addImageAsync(
+            name, [&](Texture2D*) { succeeded = true; }, [&] { failed = true; });
         EXPECT_FALSE(failed) << name;  // not inside the call either
         ASSERT_TRUE(pumpUntil([&] { return failed; })) << name;
         EXPECT_FALSE(succeeded) << name;
@@ -194,7 +195,8 @@ TEST_F(TextureCacheTest, AsyncFailuresCallTheFailureCallback) {
 
 TEST_F(TextureCacheTest, UnboundRequestsAreNeverCalled) {
     int dropped = 0, kept = 0;
-    auto first = cache->addImageAsync("red.png", [&](Texture2D*) { ++dropped; }, [&] { ++dropped; });
+    auto first = cache->addImageAsync(
+        "red.png", [&](Texture2D*) { ++dropped; }, [&] { ++dropped; });
     cache->addImageAsync("red.png", [&](Texture2D*) { ++kept; });
     cache->unbindImageAsync(first);
     ASSERT_TRUE(pumpUntil([&] { return kept == 1; }));
@@ -238,7 +240,8 @@ TEST_F(TextureCacheTest, LoadsFromAnotherThreadUploadOnTheMainThread) {
 
 TEST_F(TextureCacheTest, DestroyingTheCacheDropsPendingCallbacks) {
     bool called = false;
-    cache->addImageAsync("red.png", [&](Texture2D*) { called = true; }, [&] { called = true; });
+    cache->addImageAsync(
+        "red.png", [&](Texture2D*) { called = true; }, [&] { called = true; });
     cache->addImageAsync("blue.png", [&](Texture2D*) { called = true; });
     cache.reset();
     letTheWorkerRun();

@@ -20,7 +20,6 @@ using Bytes = std::vector<uint8_t>;
 
 class TextureTest : public test::GLTest {
 protected:
-
     // A texture of `width` × `height` pixels, each pixel (x, y, 7, 255): every pixel tells where it is.
     static RefPtr<Texture2D> coordinateTexture(int width, int height) {
         Bytes pixels;
@@ -28,7 +27,8 @@ protected:
             for (int x = 0; x < width; ++x) pixels.insert(pixels.end(), {uint8_t(x), uint8_t(y), 7, 255});
         RefPtr<Texture2D> texture(new Texture2D());
         texture->release();
-        EXPECT_TRUE(texture->initWithData(pixels.data(), Texture2D::PixelFormat::RGBA8888, width, height, false));
+        EXPECT_TRUE(
+            texture->initWithData(pixels.data(), Texture2D::PixelFormat::RGBA8888, width, height, false));
         return texture;
     }
 };
@@ -93,10 +93,12 @@ TEST_F(TextureTest, SubImageUploadChangesExactlyTheGivenPixels) {
     EXPECT_EQ(readTexturePixels(texture->getName(), 4, 4), expected);
 
     LogLines logs;
-    const int outside[][4] = {{3, 0, 2, 1}, {0, 3, 1, 2}, {-1, 0, 1, 1}, {0, -1, 1, 1}, {0, 0, 0, 1}, {0, 0, 5, 1}};
+    const int outside[][4] = {{3, 0, 2, 1},  {0, 3, 1, 2}, {-1, 0, 1, 1},
+                              {0, -1, 1, 1}, {0, 0, 0, 1}, {0, 0, 5, 1}};
     for (const auto& [x, y, w, h] : outside) {
         Bytes pixels(std::size_t(std::max(w, 1) * std::max(h, 1)) * 4, 99);
-        EXPECT_FALSE(texture->updateWithData(pixels.data(), x, y, w, h)) << x << "," << y << " " << w << "x" << h;
+        EXPECT_FALSE(texture->updateWithData(pixels.data(), x, y, w, h))
+            << x << "," << y << " " << w << "x" << h;
     }
     EXPECT_TRUE(logs.contains("outside the 4 x 4 texture"));
     EXPECT_EQ(readTexturePixels(texture->getName(), 4, 4), expected);
