@@ -61,7 +61,7 @@ Canvas card(Group g, Canvas content) {
     cairo_t* cr = thumb.cr();
     Color c = groupColor(g);
     paintShape(cr, [](cairo_t* t) { roundRectPath(t, 5, 5, kThumbSize - 10, kThumbSize - 10, 22); },
-               {rgb(0xffffff), lighter(c, 0.75), 4, true, false});
+               {rgb(0xffffff), lighter(c, 0.75), 4, true, false, false, c});
     Box b = paintedBox(content);
     double inner = kThumbSize - 30;
     double scale = std::min(inner / b.w, inner / b.h);

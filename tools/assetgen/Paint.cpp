@@ -51,7 +51,7 @@ void paintShape(cairo_t* cr, const PathFn& path, const Style& style) {
         path(cr);
     }
     if (style.outline > 0) {
-        Color line = darker(style.fill, 0.55);
+        Color line = style.line.r < 0 ? darker(style.fill, 0.55) : style.line;
         cairo_set_source_rgba(cr, line.r, line.g, line.b, std::min(1.0, style.fill.a + 0.3));
         cairo_set_line_width(cr, style.outline);
         cairo_stroke(cr);

@@ -22,6 +22,7 @@ struct Style {
     bool shadow = true;
     bool gloss = true;
     bool radial = false;       // radial gradient from the upper left instead of top-to-bottom
+    Color line{-1, 0, 0, 0};   // outline colour; r < 0 means "fill darkened"
 };
 
 void setColor(cairo_t* cr, Color c);

@@ -124,7 +124,8 @@ Canvas drawTextButton(const char* text, Color color, int width, int height) {
 Canvas drawPanel(int width, int height, Color color, const char* title) {
     Canvas canvas(width, height);
     cairo_t* cr = canvas.cr();
-    paintShape(cr, [&](cairo_t* g) { roundRectPath(g, 8, 8, width - 16, height - 20, 40); }, {lighter(color, 0.75), lighter(color, 0.5), 6, true, false});
+    paintShape(cr, [&](cairo_t* g) { roundRectPath(g, 8, 8, width - 16, height - 20, 40); },
+               {lighter(color, 0.75), lighter(color, 0.5), 6, true, false, false, darker(color, 0.25)});
     cairo_save(cr);
     roundRectPath(cr, 8, 8, width - 16, height - 20, 40);
     cairo_clip(cr);
@@ -177,7 +178,8 @@ Canvas drawFrame(int group) {
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     Color c = group == 1 ? rgb(0xff7eb9) : group == 2 ? rgb(0xb48bff) : rgb(0x58c8f0);
-    paintShape(cr, [&](cairo_t* g) { roundRectPath(g, 8, 8, w - 16, h - 16, 44); }, {withAlpha(lighter(c, 0.82), 0.96), withAlpha(lighter(c, 0.6), 0.96), 8, true, false});
+    paintShape(cr, [&](cairo_t* g) { roundRectPath(g, 8, 8, w - 16, h - 16, 44); },
+               {withAlpha(lighter(c, 0.82), 0.96), withAlpha(lighter(c, 0.6), 0.96), 8, true, false, false, darker(c, 0.25)});
     strokeLine(cr, [&](cairo_t* g) { roundRectPath(g, 22, 22, w - 44, h - 44, 34); }, withAlpha(c, 0.8), 4);
     for (auto [x, y] : {std::pair{30.0, 30.0}, {w - 30.0, 30.0}, {30.0, h - 30.0}, {w - 30.0, h - 30.0}})
         drawGem(cr, x, y, 14, c);
@@ -189,7 +191,7 @@ Canvas drawCategoryIcon(const char* key, int group) {
     Canvas canvas(150, 124);
     cairo_t* cr = canvas.cr();
     Color c = group == 1 ? rgb(0xff7eb9) : group == 2 ? rgb(0xb48bff) : rgb(0x58c8f0);
-    paintShape(cr, [](cairo_t* g) { roundRectPath(g, 6, 6, 138, 112, 30); }, {lighter(c, 0.55), c, 4, true, true});
+    paintShape(cr, [](cairo_t* g) { roundRectPath(g, 6, 6, 138, 112, 30); }, {lighter(c, 0.55), c, 4, true, true, false, darker(c, 0.3)});
     const Category& cat = category(Group(group - 1), key);
     Canvas thumb = drawThumbnail(cat, cat.key == std::string("hair") ? 1 : 2, 1);
     cairo_save(cr);
