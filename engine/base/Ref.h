@@ -2,7 +2,9 @@
 // autorelease pool that `create` functions hand their new objects to.
 #pragma once
 
+#include <atomic>
 #include <cassert>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,18 +15,20 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref() = default;
 
-    void retain() { ++_referenceCount; }
+    void retain() { _referenceCount.fetch_add(1, std::memory_order_relaxed); }
     // Deletes the object when the last reference goes.
     void release();
     // Hands one reference to the current autorelease pool, which releases it at the end of the frame.
     Ref* autorelease();
-    unsigned getReferenceCount() const { return _referenceCount; }
+    unsigned getReferenceCount() const { return _referenceCount.load(std::memory_order_relaxed); }
 
 protected:
     Ref() = default;
 
 private:
-    unsigned _referenceCount = 1;
+    // Atomic because loader threads retain and release cached textures and skeleton data while the
+    // main thread does too. The autorelease pool itself is main-thread only.
+    std::atomic<unsigned> _referenceCount{1};
 };
 
 // Releases what was autoreleased since the last drain. The director drains the pool once per frame;
@@ -42,8 +46,9 @@ private:
 };
 
 inline void Ref::release() {
-    assert(_referenceCount > 0 && "release of a dead object");
-    if (--_referenceCount == 0) delete this;
+    unsigned before = _referenceCount.fetch_sub(1, std::memory_order_acq_rel);
+    assert(before > 0 && "release of a dead object");
+    if (before == 1) delete this;
 }
 
 inline Ref* Ref::autorelease() {
