@@ -8,6 +8,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Log.h"
 
+#include <cmath>
+
 namespace engine {
 
 RenderTexture* captureNode(Node* node, const Rect& area, bool inFramePixels) {
@@ -19,8 +21,10 @@ RenderTexture* captureNode(Node* node, const Rect& area, bool inFramePixels) {
     }
     Rect rect = area.size.width == 0 ? Rect{director->getVisibleOrigin(), director->getVisibleSize()} : area;
     Vec2 scale = inFramePixels ? Vec2{view->getScaleX(), view->getScaleY()} : Vec2{1, 1};
-    RenderTexture* target =
-        RenderTexture::create(int(rect.size.width * scale.x), int(rect.size.height * scale.y));
+    // Truncated, but a product that float rounding leaves just under a whole pixel keeps that pixel:
+    // the visible area times the scale is the frame size exactly.
+    auto pixels = [](float length) { return int(std::floor(length + 1e-3f)); };
+    RenderTexture* target = RenderTexture::create(pixels(rect.size.width * scale.x), pixels(rect.size.height * scale.y));
     if (!target) return nullptr;
 
     const float scaleX = node->getScaleX(), scaleY = node->getScaleY();
