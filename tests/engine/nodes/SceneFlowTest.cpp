@@ -1,6 +1,7 @@
 // The director's scene switching, the fade transition's notifications and the frame loop.
 #include "tests/support/GLTestEnvironment.h"
 
+#include "engine/actions/MoveActions.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
@@ -141,6 +142,25 @@ TEST_F(SceneFlow, NodesUpdateOnlyWhileRunningAndTheLoopStopsWhenAsked) {
     gl.step();
     EXPECT_EQ(ticks, 3);  // removed with cleanup: unscheduled
     EXPECT_FALSE(node->isScheduled("tick"));
+}
+
+TEST_F(SceneFlow, ActionsWaitForTheNodeToEnterAndPauseWhileItIsOut) {
+    Scene* scene = gl.runScene();
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    node->runAction(engine::MoveBy::create(1, {60, 0}));
+    gl.step(10);
+    EXPECT_EQ(node->getPositionX(), 0);
+
+    scene->addChild(node.get());
+    gl.step(30);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    node->removeFromParentAndCleanup(false);  // kept: paused, not stopped
+    gl.step(30);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+    scene->addChild(node.get());
+    gl.step(40);
+    EXPECT_NEAR(node->getPositionX(), 60, 1e-3);
 }
 
 TEST_F(SceneFlow, PurgeRunsEveryHookAndEndStopsTheView) {
