@@ -8,6 +8,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,9 +33,13 @@ FT_Library library() {
 
 float fromFixed(FT_Pos value) { return static_cast<float>(value) / 64.f; }
 
-// Copies a rendered glyph; only 8-bit coverage is rendered (bitmap strikes are not loaded).
+// Renders `glyph` into `out` and frees it. Only 8-bit coverage comes out (bitmap strikes are not
+// loaded).
 bool copyBitmap(FT_Glyph glyph, GlyphBitmap& out) {
-    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) != 0) return false;
+    if (FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, true) != 0) {
+        FT_Done_Glyph(glyph);
+        return false;
+    }
     auto* bitmapGlyph = reinterpret_cast<FT_BitmapGlyph>(glyph);
     const FT_Bitmap& bitmap = bitmapGlyph->bitmap;
     out.width = static_cast<int>(bitmap.width);
@@ -84,6 +89,7 @@ bool FontFreeType::init(const std::string& fullPath, int faceIndex, float size, 
     FT_Select_Charmap(_face, FT_ENCODING_UNICODE);  // most faces select it already; others keep theirs
     _path = fullPath;
     _faceIndex = faceIndex;
+    _size = size;
     _outlineSize = std::max(0, outlineSize);
     if (_outlineSize > 0) {
         if (FT_Stroker_New(library(), &_stroker) != 0) {

@@ -35,6 +35,7 @@ public:
 
     const std::string& getPath() const { return _path; }
     int getFaceIndex() const { return _faceIndex; }
+    float getFontSize() const { return _size; }
     // Pixels, outline included.
     float getLineHeight() const { return _lineHeight; }
     float getAscender() const { return _ascender; }
@@ -52,6 +53,7 @@ private:
     int _faceIndex = 0;
     FT_FaceRec_* _face = nullptr;
     FT_StrokerRec_* _stroker = nullptr;
+    float _size = 0;
     int _outlineSize = 0;
     float _lineHeight = 0;
     float _ascender = 0;
