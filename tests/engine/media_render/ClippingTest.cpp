@@ -2,11 +2,13 @@
 #include "tests/engine/media_render/MediaTestSupport.h"
 #include "tests/support/GLTestEnvironment.h"
 
+#include "engine/base/Director.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/Renderer.h"
 
 using engine::ClippingNode;
 using engine::Color4B;
@@ -165,5 +167,47 @@ TEST_F(Clipping, WorksInsideARenderTexture) {
         Color4B transparent{0, 0, 0, 0};
         EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 100, 100), inverted ? transparent : kRed)) << inverted;
         EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 20), inverted ? kRed : transparent)) << inverted;
+    }
+}
+
+TEST_F(Clipping, TwoClipsShareAStencilThatIsAlsoDrawnAndShowASilhouetteInsideIt) {
+    // The princess (red) shows outside the decoration (green) through an inverted clip; inside it
+    // her silhouette, a render texture of her drawn black at opacity 125, shows over the decoration.
+    engine::Scene* scene = gl.runScene();
+    auto* layout = engine::Node::create();
+    scene->addChild(layout);
+    layout->addChild(engine::LayerColor::create({255, 255, 255, 255}));
+    Sprite* decoration = Sprite::createWithTexture(test::solid(kGreen, 100, 100));
+    decoration->setPosition(400, 300);  // x 350..450
+    layout->addChild(decoration, 990);
+
+    ClippingNode* outside = ClippingNode::create(decoration);
+    outside->setInverted(true);
+    outside->setAlphaThreshold(0.1f);
+    Sprite* princess = Sprite::createWithTexture(test::solid(kRed, 200, 200));
+    princess->setPosition(300, 300);  // x 200..400
+    outside->addChild(princess);
+    layout->addChild(outside, 900);
+
+    ClippingNode* inside = ClippingNode::create(decoration);
+    inside->setAlphaThreshold(0.1f);
+    auto* shadow = engine::RenderTexture::create(768, 1363);
+    ASSERT_NE(shadow, nullptr);
+    shadow->setPosition(384, 681.5f);
+    shadow->getSprite()->setOpacity(125);
+    shadow->getSprite()->setColor({0, 0, 0});
+    inside->addChild(shadow);
+    layout->addChild(inside, 1000);
+
+    for (int frame = 0; frame < 2; ++frame) {
+        shadow->beginWithClear(0, 0, 0, 0);
+        shadow->visitNode(princess);
+        shadow->end();
+        engine::Director::getInstance()->getRenderer()->render();  // what game code does; nothing left to draw
+        gl.step();
+        EXPECT_TRUE(test::colorNear(gl.readPixel({250, 300}), kRed)) << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({370, 300}), Color4B(0, 130, 0, 255), 3)) << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({420, 300}), kGreen)) << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({600, 600}), Color4B(255, 255, 255, 255))) << frame;
     }
 }
