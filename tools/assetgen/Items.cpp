@@ -150,7 +150,7 @@ Canvas drawThumbnail(const Category& c, int n, int princess) {
         std::vector<Placed> parts;
         int skin = hairSkin(n);
         for (int part = 1; part <= kBackHairParts; ++part) parts.push_back({drawHairPiece(n, part), hairPartBox(skin, part)});
-        parts.push_back({drawFace(1), kFace});
+        for (Placed& face : faceBase(1)) parts.push_back(std::move(face));
         for (int part = kBackHairParts + 1; part <= kHairParts; ++part)
             parts.push_back({drawHairPiece(n, part), hairPartBox(skin, part)});
         return card(c.group, compose(std::move(parts), {80, 0, 440, 560}));  // head and shoulders

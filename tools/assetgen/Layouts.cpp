@@ -93,7 +93,8 @@ Layout dressing(int p) {
     c.push_back(skeleton("QZSpine_stage", "game/skeleton/scene/stage.json", kMidX, 120, 1, "aniIdle"));
     c.push_back(skeleton("smallModel", kModelJson, kMidX, 150, 0.85, ""));
     c.push_back(skeleton("smallModel_02", kModelJson, kMidX, 110, 0.92, ""));
-    LayoutNode big = skeleton("bigModel", kModelJson, kMidX, -1230, 2.2, "aniIdle");
+    // Big: her face (skeleton y 905) at screen y 800, a little left so the open panel spares it.
+    LayoutNode big = skeleton("bigModel", kModelJson, 340, 800 - 905 * 2.1, 2.1, "aniIdle");
     big.children.push_back(skeleton("hairBackSpine", "game/skeleton/hairBack/hairBack.json", 0, 0, 1, "aniIdle"));
     big.children.push_back(skeleton("hairFrontSpine", "game/skeleton/hairFront/hairFront.json", 0, 0, 1, "aniIdle"));
     c.push_back(big);

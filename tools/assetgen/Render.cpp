@@ -70,7 +70,9 @@ bool readSkeleton(const std::filesystem::path& json, rapidjson::Document& doc) {
 }
 
 // Draws the skeleton in its own space (y up) under the current transform.
-bool drawSkeleton(cairo_t* cr, const std::filesystem::path& json, const std::string& animation, double time) {
+// Attachments come from the named skin, then from the default skin, as the runtime looks them up.
+bool drawSkeleton(cairo_t* cr, const std::filesystem::path& json, const std::string& animation, double time,
+                  const std::string& skinName) {
     rapidjson::Document doc;
     if (!readSkeleton(json, doc)) return false;
     std::filesystem::path atlasFile = json;
@@ -104,13 +106,14 @@ bool drawSkeleton(cairo_t* cr, const std::filesystem::path& json, const std::str
         world[bn] = parent.then(local(x, y, rot, sx, sy));
     }
     const auto& skins = doc["skins"];
-    const rapidjson::Value* skin = skins.IsObject() && skins.HasMember("default") ? &skins["default"] : nullptr;
     for (const auto& slot : doc["slots"].GetArray()) {
-        if (!slot.HasMember("attachment") || !skin) continue;
+        if (!slot.HasMember("attachment") || !skins.IsObject()) continue;
         std::string sn = slot["name"].GetString(), an = slot["attachment"].GetString();
         const rapidjson::Value* att = nullptr;
-        for (auto it = skins.MemberBegin(); it != skins.MemberEnd() && !att; ++it)
-            if (it->value.HasMember(sn.c_str()) && it->value[sn.c_str()].HasMember(an.c_str())) att = &it->value[sn.c_str()][an.c_str()];
+        for (const std::string& skinKey : {skinName, std::string("default")})
+            if (!att && !skinKey.empty() && skins.HasMember(skinKey.c_str()) && skins[skinKey.c_str()].HasMember(sn.c_str()) &&
+                skins[skinKey.c_str()][sn.c_str()].HasMember(an.c_str()))
+                att = &skins[skinKey.c_str()][sn.c_str()][an.c_str()];
         if (!att) continue;
         std::string path = att->HasMember("path") ? (*att)["path"].GetString() : an;
         if (!regions.count(path)) continue;
@@ -146,7 +149,7 @@ bool renderSkeleton(const std::filesystem::path& json, const std::string& animat
     // Skeleton space (y up) to the picture: origin at the bottom centre.
     cairo_translate(cr, canvas.width() / 2.0, canvas.height() - 20 - height * 0.1);
     cairo_scale(cr, 1, -1);
-    return drawSkeleton(cr, json, animation, time) && canvas.savePng(out);
+    return drawSkeleton(cr, json, animation, time, "") && canvas.savePng(out);
 }
 
 namespace {
@@ -188,7 +191,8 @@ void drawLayoutNode(cairo_t* cr, const std::filesystem::path& root, const rapidj
         cairo_paint_with_alpha(cr, num(node, "Alpha", 255) / 255.0);
         cairo_restore(cr);
     } else if (kind == "QZSpineObjectData") {
-        drawSkeleton(cr, root / pathOf(node, "JsonFile"), node.HasMember("Animation") ? node["Animation"].GetString() : "", 0);
+        drawSkeleton(cr, root / pathOf(node, "JsonFile"), node.HasMember("Animation") ? node["Animation"].GetString() : "", 0,
+                     node.HasMember("Skin") ? node["Skin"].GetString() : "");
     } else if (kind == "ParticleObjectData") {
         cairo_set_source_rgba(cr, 1, 0.85, 0.3, 0.8);
         cairo_arc(cr, 0, 0, 10, 0, 7);

@@ -74,7 +74,8 @@ void glyphPath(cairo_t* cr, Glyph g, double c, double s) {
             cairo_curve_to(cr, c - 3 * u, c + 2.2 * u, c - 1.5 * u, c + 2.2 * u, c, c + 3.2 * u); cairo_curve_to(cr, c + 1.5 * u, c + 2.2 * u, c + 3 * u, c + 2.2 * u, c + 3.8 * u, c + 2.8 * u);
             cairo_line_to(cr, c + 3.8 * u, c - 2.4 * u); cairo_curve_to(cr, c + 3 * u, c - 3 * u, c + 1.5 * u, c - 3 * u, c, c - 2 * u); cairo_close_path(cr); break;
         case Glyph::Trash:
-            roundRectPath(cr, c - 2.6 * u, c - 1.6 * u, 5.2 * u, 5 * u, 0.8 * u); roundRectPath(cr, c - 3.4 * u, c - 3 * u, 6.8 * u, 1.2 * u, 0.5 * u); break;
+            roundRectPath(cr, c - 2.6 * u, c - 1.6 * u, 5.2 * u, 5 * u, 0.8 * u); roundRectPath(cr, c - 3.4 * u, c - 3 * u, 6.8 * u, 1.2 * u, 0.5 * u);
+            roundRectPath(cr, c - 0.9 * u, c - 3.8 * u, 1.8 * u, 1 * u, 0.4 * u); break;
         case Glyph::Phone: roundRectPath(cr, c - 2.2 * u, c - 3.8 * u, 4.4 * u, 7.6 * u, 1 * u); break;
     }
 }
@@ -286,7 +287,7 @@ Canvas drawBackground(const std::string& theme) {
     int princess = theme.back() - '0';
     if (theme.rfind("stage", 0) == 0) {
         Color base = princess == 1 ? rgb(0xff9ccc) : princess == 2 ? rgb(0x8fe0a0) : rgb(0xa99bff);
-        sky(cr, darker(base, 0.55), darker(base, 0.2));
+        sky(cr, darker(base, 0.3), lighter(base, 0.25));
         for (int i = 0; i < 5; ++i) {  // spotlights
             cairo_move_to(cr, kDesignW / 2.0 + (i - 2) * 40, -10);
             cairo_line_to(cr, kDesignW / 2.0 + (i - 2) * 260 - 120, kDesignH * 0.8);
