@@ -120,9 +120,12 @@ void checkPlist(Checker& c, const std::string& rel) {
 }
 
 // Files named by a version-2 layout: "Path" members of FileData and JsonFile objects.
-void checkLayoutFiles(Checker& c, const rapidjson::Value& node, const std::string& rel, std::set<std::string>& names) {
+// The root object is the layout layer itself and is not indexed by name, so it is not recorded.
+void checkLayoutFiles(Checker& c, const rapidjson::Value& node, const std::string& rel, std::map<std::string, std::string>& kinds,
+                      bool isRoot) {
     if (!node.IsObject()) return;
-    if (node.HasMember("Name") && node["Name"].IsString()) names.insert(node["Name"].GetString());
+    if (!isRoot && node.HasMember("Name") && node["Name"].IsString() && node.HasMember("ctype") && node["ctype"].IsString())
+        kinds.emplace(node["Name"].GetString(), node["ctype"].GetString());
     for (const char* key : {"FileData", "JsonFile"}) {
         if (!node.HasMember(key) || !node[key].IsObject() || !node[key].HasMember("Path")) continue;
         std::string path = node[key]["Path"].GetString();
@@ -131,7 +134,7 @@ void checkLayoutFiles(Checker& c, const rapidjson::Value& node, const std::strin
         if (std::strcmp(key, "JsonFile") == 0) c.need(path.substr(0, path.rfind(".json")) + ".atlas", rel);
     }
     if (node.HasMember("Children") && node["Children"].IsArray())
-        for (const auto& child : node["Children"].GetArray()) checkLayoutFiles(c, child, rel, names);
+        for (const auto& child : node["Children"].GetArray()) checkLayoutFiles(c, child, rel, kinds, false);
 }
 
 struct SkeletonNeeds {
@@ -226,6 +229,19 @@ void checkWingRegions(Checker& c) {
     }
 }
 
+// The node kind the scene code expects behind a name: particle systems, skeletons, the layers it
+// uses as touch and drop areas, the countdown label, and sprites for everything else.
+std::string expectedKind(const std::string& name) {
+    auto starts = [&](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+    if (starts("Particle_")) return "ParticleObjectData";
+    if (starts("QZSpine_") || name.find("Model") != std::string::npos || name.find("Spine") != std::string::npos)
+        return "QZSpineObjectData";
+    bool area = name.size() > 5 && name.compare(name.size() - 5, 5, "Layer") == 0;
+    if (area || (starts("game") && name.size() == 6)) return "PanelObjectData";
+    if (name == "countdownLabel") return "TextObjectData";
+    return "SpriteObjectData";
+}
+
 struct LayoutNeeds {
     std::string file;
     std::vector<std::string> nodes;
@@ -271,7 +287,7 @@ int verifyPack(const fs::path& dir) {
         if (it->is_regular_file()) files.push_back(fs::relative(it->path(), dir).generic_string());
     if (error) c.problem("cannot list " + dir.string() + ": " + error.message());
     std::sort(files.begin(), files.end());
-    std::map<std::string, std::set<std::string>> layoutNames;
+    std::map<std::string, std::map<std::string, std::string>> layoutKinds;
     for (const std::string& rel : files) {
         std::string ext = fs::path(rel).extension().string();
         if (ext == ".atlas") checkAtlas(c, rel);
@@ -280,7 +296,7 @@ int verifyPack(const fs::path& dir) {
         rapidjson::Document doc;
         if (!c.parse(rel, doc)) continue;
         if (doc.HasMember("Content") && doc["Content"].IsObject() && doc["Content"].HasMember("Content"))
-            checkLayoutFiles(c, doc["Content"]["Content"]["ObjectData"], rel, layoutNames[rel]);
+            checkLayoutFiles(c, doc["Content"]["Content"]["ObjectData"], rel, layoutKinds[rel], true);
         if (doc.HasMember("textures") && doc["textures"].IsArray())
             for (const auto& t : doc["textures"].GetArray()) c.need(folderOf(rel) + t.GetString(), rel);
     }
@@ -288,8 +304,13 @@ int verifyPack(const fs::path& dir) {
     checkWingRegions(c);
     checkHairRegions(c);
     for (const LayoutNeeds& l : layoutNeeds())
-        for (const std::string& node : l.nodes)
-            if (c.exists(l.file) && !layoutNames[l.file].count(node)) c.problem(l.file + " lacks node " + node);
+        for (const std::string& node : l.nodes) {
+            if (!c.exists(l.file)) continue;
+            auto found = layoutKinds[l.file].find(node);
+            if (found == layoutKinds[l.file].end()) c.problem(l.file + " lacks node " + node);
+            else if (found->second != expectedKind(node))
+                c.problem(l.file + ": node " + node + " is a " + found->second + ", the game expects a " + expectedKind(node));
+        }
     return c.problems();
 }
 
