@@ -2,13 +2,13 @@
 // release and a frame; a drag presses, moves once per frame for its duration and releases.
 #include "host/desktop/ScriptRunner.h"
 
-#include "host/desktop/DialogAnswers.h"
 #include "host/desktop/FrameCapture.h"
 #include "host/desktop/SceneDump.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DialogAnswers.h"
 #include "engine/platform/Log.h"
 
 #include <algorithm>
@@ -136,7 +136,7 @@ bool ScriptRunner::start(const ScriptCommand& command) {
             break;
         }
         case Kind::Answer:
-            DialogAnswers::getInstance().push(command.text);
+            engine::DialogAnswers::getInstance().push(command.text);
             break;
         case Kind::Background:
             if (application)

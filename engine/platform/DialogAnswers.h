@@ -1,13 +1,13 @@
 // DialogAnswers.h — the answers a script gave (`answer TEXT`) for the next native dialogs, in
-// order. The host fills it; the desktop side of the platform bridge takes from it when a dialog
-// opens. Main thread only.
+// order. The desktop host fills it; the desktop side of the platform bridge in the game library takes
+// from it when a dialog opens. Main thread only.
 #pragma once
 
 #include <deque>
 #include <optional>
 #include <string>
 
-namespace host {
+namespace engine {
 
 class DialogAnswers {
 public:
@@ -27,4 +27,4 @@ private:
     std::deque<std::string> _answers;
 };
 
-}  // namespace host
+}  // namespace engine

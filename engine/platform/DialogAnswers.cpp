@@ -1,7 +1,7 @@
 // DialogAnswers.cpp — the queue of scripted dialog answers.
-#include "host/desktop/DialogAnswers.h"
+#include "engine/platform/DialogAnswers.h"
 
-namespace host {
+namespace engine {
 
 DialogAnswers& DialogAnswers::getInstance() {
     static DialogAnswers instance;
@@ -15,4 +15,4 @@ std::optional<std::string> DialogAnswers::take() {
     return answer;
 }
 
-}  // namespace host
+}  // namespace engine

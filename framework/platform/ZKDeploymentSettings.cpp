@@ -1,0 +1,59 @@
+// ZKDeploymentSettings.cpp — the deployment file, its defaults, and a lookup cache filled on
+// first use. Main thread only.
+#include "framework/platform/ZKDeploymentSettings.h"
+
+#include "engine/io/FileUtils.h"
+#include "framework/platform/ZKLog.h"
+
+#include <rapidjson/document.h>
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+// Every known key and its value when the file does not set it.
+const std::map<std::string, std::string> kDefaults = {
+    {"storeName", "Google"},   // what getPlatformStoreName answers
+    {"deviceType", "Android"}, // what getDeviceType answers
+    {"channel", ""},           // distribution channel; none adds no package suffix
+    {"feedbackMailText", ""},  // appended to the feedback mail
+};
+
+std::optional<std::map<std::string, std::string>> s_values;
+
+const std::map<std::string, std::string>& values() {
+    if (s_values) return *s_values;
+    s_values.emplace();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->isFileExist(ZKDeploymentSettings::kFile)) return *s_values;
+    std::string text = files->getStringFromFile(ZKDeploymentSettings::kFile);
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError() || !document.IsObject()) {
+        ZKLog("ZKDeploymentSettings", "%s is not a JSON object; using the defaults", ZKDeploymentSettings::kFile);
+        return *s_values;
+    }
+    for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
+        if (it->value.IsString())
+            (*s_values)[it->name.GetString()] = it->value.GetString();
+        else
+            ZKLog("ZKDeploymentSettings", "%s: '%s' is not a string; ignored", ZKDeploymentSettings::kFile,
+                  it->name.GetString());
+    }
+    return *s_values;
+}
+
+}  // namespace
+
+std::string ZKDeploymentSettings::getString(const std::string& key) {
+    const auto& file = values();
+    if (auto it = file.find(key); it != file.end()) return it->second;
+    if (auto it = kDefaults.find(key); it != kDefaults.end()) return it->second;
+    static std::set<std::string> reported;
+    if (reported.insert(key).second) ZKLog("ZKDeploymentSettings", "no value for '%s'", key.c_str());
+    return {};
+}
+
+void ZKDeploymentSettings::reload() { s_values.reset(); }

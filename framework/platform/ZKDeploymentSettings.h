@@ -1,0 +1,17 @@
+// ZKDeploymentSettings.h — values that differ per deployment (store name, device type, channel,
+// addresses and identifiers), read once from "config/deployment.json" in the asset pack: one JSON
+// object of string values. A missing file, a malformed one or a missing key gives the default of
+// the one table in ZKDeploymentSettings.cpp. The desktop side of the bridge and the app read it.
+#pragma once
+
+#include <string>
+
+class ZKDeploymentSettings {
+public:
+    static constexpr const char* kFile = "config/deployment.json";
+
+    // The file's value, else the default; empty (logged once per key) for a key nobody knows.
+    static std::string getString(const std::string& key);
+    // Reads the file again on the next lookup (tests, a changed asset folder).
+    static void reload();
+};

@@ -1,0 +1,32 @@
+// ZKDesktopTransport.h — the Java side's stand-in on Linux: native dialogs (SDL message boxes in a
+// window; scripted answers or "2" headless), e-mail as .eml files in <writable>/outbox/, the photo
+// album in <writable>/album/<album>/, sharing into <writable>/shared/, store and web links logged,
+// more games disabled, store name and device type from the deployment settings.
+// Parameter strings are data only: never a command, a format or a path outside those folders.
+#pragma once
+
+#include "framework/platform/ZKBridgeTransport.h"
+
+#include <string>
+#include <vector>
+
+class ZKDesktopTransport : public ZKBridgeTransport {
+public:
+    void actionVoid(int code, const std::string& param) override;
+    void actionVoidCallback(int code, int tag, const std::string& param) override;
+    std::string actionRetString(int code, const std::string& param) override;
+
+    // One path component safe to create under our folders: separators and control characters
+    // become '_', "." and ".." are refused (as "_"); empty gives `fallback`.
+    static std::string safeFileName(const std::string& name, const std::string& fallback);
+    // The MIME message for code 2's "to|subject|body|attachment"; the attachment's bytes are read
+    // from `attachmentPath` when it names a readable file.
+    static std::string buildMail(const std::string& param);
+
+private:
+    // The answer of a dialog: the pressed button's number ("1" first) as text.
+    std::string askDialog(const std::string& title, const std::string& text, const std::vector<std::string>& buttons);
+    void sendMail(const std::string& param);
+    void sharePhoto(const std::string& param);
+    int _mailCount = 0;
+};
