@@ -126,7 +126,8 @@ void ClippingNode::beforeStencil(Renderer* renderer) {
     glGetIntegerv(GL_STENCIL_BITS, &bits);
     if (level >= bits) {
         if (!_warnedNoStencilBit)
-            log("ClippingNode", "no stencil bit left (%d in use of %d); children drawn unclipped", level, bits);
+            log("ClippingNode", "no stencil bit left (%d in use of %d); children drawn unclipped", level,
+                bits);
         _warnedNoStencilBit = true;
         _level = -1;
         return;
@@ -144,7 +145,8 @@ void ClippingNode::beforeStencil(Renderer* renderer) {
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
 
     if (_alphaThreshold < 1) {
-        GLProgram* alphaTest = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kAlphaTest);
+        GLProgram* alphaTest =
+            Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kAlphaTest);
         if (alphaTest) {
             alphaTest->setUniform("u_alphaThreshold", _alphaThreshold);
             renderer->setProgramOverride(alphaTest);

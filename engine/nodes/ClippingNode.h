@@ -26,7 +26,8 @@ public:
     ~ClippingNode() override;
 
     // Retained. Any node; it is drawn in this node's space. It may also be in the tree elsewhere
-    // (it is then drawn there too); a stencil without a parent follows this node's lifecycle.
+    // and drawn there too, where it must land on the same spot: a node holds one set of vertices
+    // per frame. A stencil without a parent follows this node's lifecycle.
     void setStencil(Node* stencil);
     Node* getStencil() const { return _stencil; }
 

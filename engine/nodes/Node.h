@@ -156,6 +156,9 @@ public:
     bool isRunning() const { return _running; }
 
     // --- Transforms and spaces. ---
+    // The next visit recomputes the world transform, for a node that was just visited outside
+    // its own tree (into a render texture, as if at the root).
+    void invalidateTransform() { markTransformDirty(); }
     virtual const AffineTransform& getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     AffineTransform getNodeToWorldTransform() const;

@@ -42,13 +42,16 @@ void unpremultiply(Image& image) {
 bool endsWithPng(const std::string& path) {
     if (path.size() < 4) return false;
     std::string suffix = path.substr(path.size() - 4);
-    std::transform(suffix.begin(), suffix.end(), suffix.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return suffix == ".png";
 }
 
 }  // namespace
 
-RenderTexture* RenderTexture::create(int width, int height) { return createAutoreleased<RenderTexture>(width, height); }
+RenderTexture* RenderTexture::create(int width, int height) {
+    return createAutoreleased<RenderTexture>(width, height);
+}
 
 bool RenderTexture::init(int width, int height) {
     GLint maxSize = 0;
@@ -164,6 +167,8 @@ void RenderTexture::visitNode(Node* node) {
         return;
     }
     node->visit(Director::getInstance()->getRenderer(), AffineTransform::identity(), kTransformDirty);
+    // Its cached world transform now holds the pass's placement; its own tree must not reuse it.
+    node->invalidateTransform();
 }
 
 void RenderTexture::onBeginPass(Renderer* renderer) {
@@ -185,7 +190,8 @@ void RenderTexture::onBeginPass(Renderer* renderer) {
     glClearDepthf(_clear.depth);
     glClearStencil(_clear.stencil);
     glClear(_clear.mask);
-    glClearColor(_outside.clearColor[0], _outside.clearColor[1], _outside.clearColor[2], _outside.clearColor[3]);
+    glClearColor(_outside.clearColor[0], _outside.clearColor[1], _outside.clearColor[2],
+                 _outside.clearColor[3]);
     glClearDepthf(_outside.clearDepth);
     glClearStencil(_outside.clearStencil);
 }

@@ -45,7 +45,8 @@ public:
     void clear(float r, float g, float b, float a);
 
     // Visits `node` into the current pass as if it stood at the root: its own position, scale and
-    // rotation place it in the texture, whatever its parent is. Logged and ignored outside a pass.
+    // rotation place it in the texture, whatever its parent is; in its own tree it is drawn where
+    // it belongs at the next frame. Logged and ignored outside a pass.
     void visitNode(Node* node);
 
     // Shows the texture upright, centred on this node, which is as large as the texture.

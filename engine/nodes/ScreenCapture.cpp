@@ -24,7 +24,8 @@ RenderTexture* captureNode(Node* node, const Rect& area, bool inFramePixels) {
     // Truncated, but a product that float rounding leaves just under a whole pixel keeps that pixel:
     // the visible area times the scale is the frame size exactly.
     auto pixels = [](float length) { return int(std::floor(length + 1e-3f)); };
-    RenderTexture* target = RenderTexture::create(pixels(rect.size.width * scale.x), pixels(rect.size.height * scale.y));
+    RenderTexture* target =
+        RenderTexture::create(pixels(rect.size.width * scale.x), pixels(rect.size.height * scale.y));
     if (!target) return nullptr;
 
     const float scaleX = node->getScaleX(), scaleY = node->getScaleY();

@@ -88,8 +88,8 @@ TEST_F(ScreenCapture, AnAreaInDesignUnitsGivesOnePixelPerPoint) {
     EXPECT_EQ(target->getPixelsHigh(), 400);
     // Row r shows design y = 1000 - r - 0.5.
     engine::Image* image = target->newImage();
-    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 349), kBlue));   // (270, 650)
-    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 49), kGreen));   // (270, 950)
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 349), kBlue));  // (270, 650)
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 49), kGreen));  // (270, 950)
     EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 80, 199), Color4B(0, 0, 0, 0)));
     EXPECT_EQ(scene->getPosition(), (Vec2{3, 5}));
     EXPECT_EQ(engine::captureNode(nullptr, {}, true), nullptr);

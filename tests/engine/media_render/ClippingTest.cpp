@@ -165,8 +165,10 @@ TEST_F(Clipping, WorksInsideARenderTexture) {
         engine::Image* image = target->newImage();
         ASSERT_NE(image, nullptr);
         Color4B transparent{0, 0, 0, 0};
-        EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 100, 100), inverted ? transparent : kRed)) << inverted;
-        EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 20), inverted ? kRed : transparent)) << inverted;
+        EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 100, 100), inverted ? transparent : kRed))
+            << inverted;
+        EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 20), inverted ? kRed : transparent))
+            << inverted;
     }
 }
 
@@ -203,7 +205,9 @@ TEST_F(Clipping, TwoClipsShareAStencilThatIsAlsoDrawnAndShowASilhouetteInsideIt)
         shadow->beginWithClear(0, 0, 0, 0);
         shadow->visitNode(princess);
         shadow->end();
-        engine::Director::getInstance()->getRenderer()->render();  // what game code does; nothing left to draw
+        engine::Director::getInstance()
+            ->getRenderer()
+            ->render();  // what game code does; nothing left to draw
         gl.step();
         EXPECT_TRUE(test::colorNear(gl.readPixel({250, 300}), kRed)) << frame;
         EXPECT_TRUE(test::colorNear(gl.readPixel({370, 300}), Color4B(0, 130, 0, 255), 3)) << frame;

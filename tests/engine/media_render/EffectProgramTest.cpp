@@ -29,7 +29,8 @@ TEST_F(EffectPrograms, GreyIsTheWeightedSumOfTheTintedTexel) {
         sprite->setPosition(100, 100);
         scene->addChild(sprite);
         gl.step();
-        EXPECT_TRUE(test::colorNear(gl.readPixel({100, 100}), Color4B(c.grey, c.grey, c.grey, 255))) << int(c.grey);
+        EXPECT_TRUE(test::colorNear(gl.readPixel({100, 100}), Color4B(c.grey, c.grey, c.grey, 255)))
+            << int(c.grey);
     }
     // The vertex colour tints before the grey is taken: white tinted red gives red's grey.
     engine::Scene* scene = gl.runScene(engine::Scene::create());
@@ -48,7 +49,8 @@ TEST_F(EffectPrograms, QuickBlurSpreadsOneBrightPixelOverItsKernel) {
     Sprite* dot = Sprite::createWithTexture(test::makeTexture(kSide, kSide, [](int x, int y) {
         return x == kMiddle && y == kMiddle ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 0);
     }));
-    engine::GLProgram* blur = Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kQuickBlur);
+    engine::GLProgram* blur =
+        Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kQuickBlur);
     ASSERT_NE(blur, nullptr);
     blur->setUniform("resolution", 1.f / kSide, 1.f / kSide);
     dot->setGLProgram(blur);
@@ -67,8 +69,9 @@ TEST_F(EffectPrograms, QuickBlurSpreadsOneBrightPixelOverItsKernel) {
         int dx, dy;
         double value;
     };
-    for (Case c : {Case{0, 0, 255.0 / 9}, Case{2, 0, 255.0 * 2 / 3 * 6 / 81}, Case{0, -2, 255.0 * 2 / 3 * 6 / 81},
-                   Case{-4, 0, 255.0 / 3 * 3 / 81}, Case{6, 0, 0}, Case{0, 6, 0}}) {
+    for (Case c :
+         {Case{0, 0, 255.0 / 9}, Case{2, 0, 255.0 * 2 / 3 * 6 / 81}, Case{0, -2, 255.0 * 2 / 3 * 6 / 81},
+          Case{-4, 0, 255.0 / 3 * 3 / 81}, Case{6, 0, 0}, Case{0, 6, 0}}) {
         Color4B pixel = test::pixelOf(*image, kMiddle + c.dx, kMiddle + c.dy);
         EXPECT_NEAR(pixel.r, c.value, 2.5) << c.dx << ", " << c.dy;
         EXPECT_EQ(pixel.r, pixel.a) << c.dx << ", " << c.dy;

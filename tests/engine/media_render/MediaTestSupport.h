@@ -13,7 +13,8 @@ namespace test {
 
 // A premultiplied texture whose pixel (x, y) (y counted from the top row) is `pixel(x, y)`;
 // autoreleased.
-inline engine::Texture2D* makeTexture(int width, int height, const std::function<engine::Color4B(int, int)>& pixel) {
+inline engine::Texture2D* makeTexture(int width, int height,
+                                      const std::function<engine::Color4B(int, int)>& pixel) {
     std::vector<engine::Color4B> pixels;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) pixels.push_back(pixel(x, y));

@@ -8,8 +8,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Renderer.h"
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 using engine::Color4B;
 using engine::RenderTexture;
@@ -98,17 +98,18 @@ TEST_F(RenderTextures, ANewTextureIsTransparentAndBadSizesAreRefused) {
     RenderTexture* fresh = RenderTexture::create(8, 8);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(test::colorNear(test::pixelOf(*fresh->newImage(), 4, 4), kClear));
-    for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {100000, 10}}) EXPECT_EQ(RenderTexture::create(w, h), nullptr) << w;
+    for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {100000, 10}})
+        EXPECT_EQ(RenderTexture::create(w, h), nullptr) << w;
 }
 
 TEST_F(RenderTextures, MisorderedCallsAreLoggedAndChangeNothing) {
     engine::Scene* scene = gl.runScene();
     RenderTexture* target = RenderTexture::create(16, 16);
     ASSERT_NE(target, nullptr);
-    target->end();                                  // no pass
-    target->visitNode(redOverGreen());              // no pass
+    target->end();                      // no pass
+    target->visitNode(redOverGreen());  // no pass
     target->beginWithClear(0, 1, 0, 1);
-    target->begin();                                // already begun
+    target->begin();  // already begun
     target->visitNode(nullptr);
     target->end();
     EXPECT_FALSE(target->isBegun());
@@ -167,4 +168,27 @@ TEST_F(RenderTextures, SavesAPngWithStraightAlpha) {
     }
     // Written through a temporary file: nothing else is left in the folder.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), {}), 1);
+}
+
+TEST_F(RenderTextures, ANodeVisitedIntoATextureStaysInPlaceOnScreen) {
+    // Drawn into the texture as if at the root, then by its own moved parent on screen.
+    engine::Scene* scene = gl.runScene();
+    auto* parent = engine::Node::create();
+    parent->setPosition(200, 100);
+    scene->addChild(parent);
+    Sprite* sprite = Sprite::createWithTexture(test::solid(kRed, 20, 20));
+    sprite->setPosition(50, 50);
+    parent->addChild(sprite);
+    engine::RefPtr<RenderTexture> target(RenderTexture::create(100, 100));  // outlives the frames
+    ASSERT_TRUE(target);
+    for (int frame = 0; frame < 2; ++frame) {
+        sprite->setPosition(50 + frame, 50);  // moved by an action before the pass, as in an update
+        target->beginWithClear(0, 0, 0, 0);
+        target->visitNode(sprite);
+        target->end();
+        gl.step();
+        EXPECT_TRUE(test::colorNear(test::pixelOf(*target->newImage(), 50, 50), kRed)) << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({250.f + frame, 150}), kRed)) << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({50, 50}), Color4B(0, 0, 0, 255))) << frame;
+    }
 }
