@@ -68,6 +68,21 @@ void Canvas::release() {
     _surface = nullptr;
 }
 
+Canvas::Rect Canvas::paintedRect(int alphaThreshold) const {
+    cairo_surface_flush(_surface);
+    const unsigned char* data = cairo_image_surface_get_data(_surface);
+    int stride = cairo_image_surface_get_stride(_surface);
+    int x0 = _width, y0 = _height, x1 = -1, y1 = -1;
+    for (int y = 0; y < _height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+        for (int x = 0; x < _width; ++x)
+            if (int(row[x] >> 24) > alphaThreshold)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    if (x1 < 0) return {0, 0, _width, _height};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 bool Canvas::savePng(const std::filesystem::path& file) const {
     cairo_surface_flush(_surface);
     return cairo_surface_write_to_png(_surface, file.c_str()) == CAIRO_STATUS_SUCCESS;

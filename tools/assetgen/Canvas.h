@@ -34,6 +34,12 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
 
+    struct Rect {
+        int x, y, w, h;
+    };
+    // The bounding box of pixels more opaque than alphaThreshold (0..255); the whole canvas when none.
+    Rect paintedRect(int alphaThreshold) const;
+
     bool savePng(const std::filesystem::path& file) const;
     // Reads a PNG back (the contact sheet); an empty 1 x 1 canvas when it cannot.
     static Canvas load(const std::filesystem::path& file);

@@ -33,21 +33,6 @@ Canvas compose(std::vector<Placed> parts, const Box& area) {
     return out;
 }
 
-// The bounding box of the painted pixels.
-Box paintedBox(const Canvas& c) {
-    cairo_surface_flush(c.surface());
-    const unsigned char* data = cairo_image_surface_get_data(c.surface());
-    int stride = cairo_image_surface_get_stride(c.surface());
-    int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < c.height(); ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < c.width(); ++x)
-            if ((row[x] >> 24) > 8) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-    if (x1 < 0) return {0, 0, c.width(), c.height()};
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
 Color groupColor(Group g) {
     switch (g) {
         case Group::DressDesign: return rgb(0xff7eb9);
@@ -62,7 +47,7 @@ Canvas card(Group g, Canvas content) {
     Color c = groupColor(g);
     paintShape(cr, [](cairo_t* t) { roundRectPath(t, 5, 5, kThumbSize - 10, kThumbSize - 10, 22); },
                {rgb(0xffffff), lighter(c, 0.75), 4, true, false, false, c});
-    Box b = paintedBox(content);
+    Canvas::Rect b = content.paintedRect(8);
     double inner = kThumbSize - 30;
     double scale = std::min(inner / b.w, inner / b.h);
     cairo_save(cr);

@@ -61,7 +61,6 @@ void writeNode(Writer& w, const LayoutNode& n) {
     pair(w, "AnchorPoint", "ScaleX", n.anchorX, "ScaleY", n.anchorY);
     pair(w, "Position", "X", n.x, "Y", n.y);
     pair(w, "Scale", "ScaleX", n.scale, "ScaleY", n.scale);
-    if (n.rotation) { w.Key("Rotation"); number(w, n.rotation); w.Key("RotationSkewX"); number(w, n.rotation); w.Key("RotationSkewY"); number(w, n.rotation); }
     if (n.width > 0) pair(w, "Size", "X", n.width, "Y", n.height);
     if (!n.visible) { w.Key("VisibleForFrame"); w.Bool(false); }
     if (n.alpha != 255) { w.Key("Alpha"); w.Int(n.alpha); }

@@ -9,7 +9,7 @@ namespace assetgen {
 
 struct LayoutNode {
     std::string ctype, name;
-    double x = 0, y = 0, anchorX = 0.5, anchorY = 0.5, scale = 1, rotation = 0;
+    double x = 0, y = 0, anchorX = 0.5, anchorY = 0.5, scale = 1;
     double width = 0, height = 0;  // written as "Size" when width > 0
     int tag = -1, alpha = 255;
     bool visible = true;

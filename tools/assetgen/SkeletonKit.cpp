@@ -28,19 +28,10 @@ void Kit::write(Pack& pack, const std::string& base) {
 }
 
 Canvas cropToPaint(const Canvas& c, int& dx, int& dy) {
-    cairo_surface_flush(c.surface());
-    const unsigned char* data = cairo_image_surface_get_data(c.surface());
-    int stride = cairo_image_surface_get_stride(c.surface());
-    int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
-    for (int y = 0; y < c.height(); ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + y * stride);
-        for (int x = 0; x < c.width(); ++x)
-            if (row[x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-    if (x1 < 0) { dx = dy = 0; return Canvas(4, 4); }
-    x0 = std::max(0, x0 - 2), y0 = std::max(0, y0 - 2);
-    x1 = std::min(c.width() - 1, x1 + 2), y1 = std::min(c.height() - 1, y1 + 2);
-    Canvas out(x1 - x0 + 1, y1 - y0 + 1);
+    Canvas::Rect r = c.paintedRect(0);
+    int x0 = std::max(0, r.x - 2), y0 = std::max(0, r.y - 2);
+    int x1 = std::min(c.width(), r.x + r.w + 2), y1 = std::min(c.height(), r.y + r.h + 2);
+    Canvas out(x1 - x0, y1 - y0);
     cairo_set_source_surface(out.cr(), c.surface(), -x0, -y0);
     cairo_paint(out.cr());
     dx = x0;
