@@ -37,6 +37,8 @@ public:
     const BlendFunc& getBlendFunc() const { return _blend; }
     void setOpacityModifyRGB(bool modify) override;
     bool isOpacityModifyRGB() const override { return _opacityModifyRGB; }
+    // Every slice draws with it (grey drawing); null goes back to the textured program.
+    void setGLProgram(GLProgram* program) { _program = program; }
 
     void draw(Renderer* renderer, const AffineTransform& transform, uint32_t flags) override;
 

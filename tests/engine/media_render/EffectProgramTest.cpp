@@ -4,8 +4,10 @@
 
 #include "engine/base/Director.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/SpriteFrame.h"
 #include "engine/renderer/GLProgramCache.h"
 
 using engine::Color4B;
@@ -41,6 +43,22 @@ TEST_F(EffectPrograms, GreyIsTheWeightedSumOfTheTintedTexel) {
     scene->addChild(tinted);
     gl.step();
     EXPECT_TRUE(test::colorNear(gl.readPixel({100, 100}), Color4B(76, 76, 76, 255)));
+}
+
+TEST_F(EffectPrograms, NineSlicePicturesDrawGreyInEverySlice) {
+    engine::Scene* scene = gl.runScene();
+    auto* frame = engine::SpriteFrame::create(test::solid({255, 0, 0, 255}, 30, 30), {0, 0, 30, 30});
+    auto* nine = engine::Scale9Sprite::createWithSpriteFrame(frame, {10, 10, 10, 10});
+    nine->setContentSize({200, 100});
+    nine->setPosition(200, 200);  // x 100..300, y 150..250
+    nine->setGLProgram(Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kGray));
+    scene->addChild(nine);
+    gl.step();
+    for (engine::Vec2 point : {engine::Vec2{105, 155}, engine::Vec2{200, 200}, engine::Vec2{295, 245}})
+        EXPECT_TRUE(test::colorNear(gl.readPixel(point), Color4B(76, 76, 76, 255))) << point.x;
+    nine->setGLProgram(nullptr);
+    gl.step();
+    EXPECT_TRUE(test::colorNear(gl.readPixel({200, 200}), Color4B(255, 0, 0, 255)));
 }
 
 TEST_F(EffectPrograms, QuickBlurSpreadsOneBrightPixelOverItsKernel) {
