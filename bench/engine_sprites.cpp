@@ -18,7 +18,28 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+namespace {
+
+// C++ allocations while a frame is being measured, after a warm-up: a steady frame should make
+// none. (llvmpipe's shader compiler allocates through operator new too, but only while warming up.)
+bool g_countAllocations = false;
+unsigned long g_allocations = 0;
+
+}  // namespace
+
+// The replacements pair malloc with free; GCC cannot see that they replace the standard pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_countAllocations) ++g_allocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -52,7 +73,14 @@ void BM_MovingSprites(benchmark::State& state) {
     double update = 0, visit = 0, submit = 0;
     unsigned drawCalls = 0, quads = 0;
     float phase = 0;
+    // Warm up: the driver compiles its shader variants and our arrays reach their size.
+    for (int frame = 0; frame < 10; ++frame) {
+        scene->visit(renderer, engine::AffineTransform::identity(), engine::kTransformDirty);
+        renderer->render();
+        glFinish();
+    }
     for (auto _ : state) {
+        g_countAllocations = true;
         Clock::time_point start = Clock::now();
         phase += 0.05f;
         for (int i = 0; i < count; ++i) {
@@ -67,6 +95,7 @@ void BM_MovingSprites(benchmark::State& state) {
         start = Clock::now();
         renderer->render();
         double submitTime = microsecondsSince(start);
+        g_countAllocations = false;
         glFinish();  // rasterising is not ours to measure
         update += updateTime;
         visit += visitTime;
@@ -113,6 +142,7 @@ void BM_MovingSprites(benchmark::State& state) {
     state.counters["cpu_frame_us"] = (update + visit + submit) / frames;
     state.counters["driver_us"] = driver;
     state.counters["engine_cpu_us"] = (update + visit + submit) / frames - driver;
+    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations) / frames;
     state.counters["draw_calls"] = drawCalls;
     state.counters["quads"] = quads;
 }
