@@ -227,18 +227,6 @@ void Label::enableShadow(const Color4B& color, const Size& offset, int blur) {
     updateContent();
 }
 
-void Label::disableEffects() {
-    _shadowEnabled = false;
-    if (_ttfConfig.outlineSize > 0 && _type != Type::BMFONT) {
-        _ttfConfig.outlineSize = 0;
-        if (_type == Type::TTF)
-            setTTFConfig(_ttfConfig);
-        else
-            useAtlas(systemAtlas(), Type::SYSTEM_FONT);
-    }
-    updateContent();
-}
-
 // --- Layout ---
 
 Label::PageBatch& Label::batchFor(int page) {

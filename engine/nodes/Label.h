@@ -97,7 +97,6 @@ public:
     // A copy of the letters under them, moved by `offset` points; blur is not drawn.
     void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), int blur = 0);
     bool isShadowEnabled() const { return _shadowEnabled; }
-    void disableEffects();
 
     // The atlas the letters come from (null when no font could be loaded).
     FontAtlas* getFontAtlas() const { return _atlas.get(); }

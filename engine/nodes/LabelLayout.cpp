@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -13,6 +14,12 @@ struct Line {
 };
 
 bool isSpace(char32_t character) { return character == U' ' || character == U'\t'; }
+
+// Closing punctuation stays on the line of the character before it (a line never starts with "，").
+bool mayNotStartALine(char32_t c) {
+    static constexpr std::u32string_view kClosing = U"，。、；：！？）」』】》〉”’…,.;:!?)]}";
+    return kClosing.find(c) != std::u32string_view::npos;
+}
 
 class LineBreaker {
 public:
@@ -62,12 +69,12 @@ private:
                 i = lineStart;
                 continue;
             }
-            if (isSpace(c) || (cjk && i > lineStart)) {
+            if (isSpace(c) || (cjk && i > lineStart && !mayNotStartALine(c))) {
                 breakEnd = i;
                 breakNext = isSpace(c) ? i + 1 : i;
             }
             x += width;
-            if (cjk) breakEnd = breakNext = i + 1;
+            if (cjk && !(i + 1 < end && mayNotStartALine(_text[i + 1]))) breakEnd = breakNext = i + 1;
             ++i;
         }
         addLine(lineStart, end);

@@ -1,7 +1,8 @@
 // LabelLayout.h — where the characters of a label go: lines broken at "\n" and, within a wrap
 // width, after spaces and around CJK characters (which wrap one by one), a word longer than the
 // width broken anywhere; lines aligned horizontally and the block vertically in the label's
-// area. Pure arithmetic on advances; the label turns the result into quads.
+// area; closing punctuation never starts a wrapped line. Pure arithmetic on advances; the label
+// turns the result into quads.
 #pragma once
 
 #include "engine/math/Geometry.h"

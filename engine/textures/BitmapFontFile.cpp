@@ -107,6 +107,7 @@ bool parseBitmapFont(std::string_view text, BitmapFontData& font, std::string& e
     error.clear();
     bool haveCommon = false;
     int droppedChars = 0, droppedPages = 0;
+    std::vector<Line> charLines;
     size_t lineNumber = 0;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -138,15 +139,7 @@ bool parseBitmapFont(std::string_view text, BitmapFontData& font, std::string& e
             if (static_cast<size_t>(*id) >= font.pages.size()) font.pages.resize(*id + 1);
             font.pages[*id] = std::string(*file);
         } else if (line.tag == "char") {
-            char32_t id = 0;
-            if (!haveCommon) {
-                error = "line " + std::to_string(lineNumber) + ": a char before the common line";
-                return false;
-            }
-            if (auto glyph = readChar(line, font, id))
-                font.chars[id] = *glyph;
-            else
-                ++droppedChars;
+            charLines.push_back(std::move(line));  // checked once the page size and pages are final
         } else if (line.tag == "kerning") {
             auto first = line.integer("first", 0, kMaxCodePoint);
             auto second = line.integer("second", 0, kMaxCodePoint);
@@ -159,6 +152,13 @@ bool parseBitmapFont(std::string_view text, BitmapFontData& font, std::string& e
     if (!haveCommon) {
         error = "no common line (line height and page size)";
         return false;
+    }
+    for (const Line& line : charLines) {
+        char32_t id = 0;
+        if (auto glyph = readChar(line, font, id))
+            font.chars[id] = *glyph;
+        else
+            ++droppedChars;
     }
     bool anyPage = false;
     for (const std::string& page : font.pages) anyPage = anyPage || !page.empty();

@@ -9,7 +9,7 @@
 #include "engine/textures/BitmapFontFile.h"
 #include "engine/textures/FontFreeType.h"
 #include "engine/textures/FontFreeTypeSystem.h"
-#include "engine/textures/Image.h"
+#include "engine/textures/Image.h"  // Texture2D keeps images by RefPtr
 #include "engine/textures/Texture2D.h"
 
 #include <algorithm>
@@ -207,8 +207,8 @@ Texture2D* FontAtlas::getPageTexture(std::size_t index) {
     if (!page.alphaOnly) return page.texture.get();
     int side = static_cast<int>(_pageSize.width);
     if (!page.texture) {
-        RefPtr<Texture2D> texture(new Texture2D());
-        texture->release();  // the RefPtr holds the one reference
+        auto* texture = new Texture2D();
+        texture->autorelease();
         if (!texture->initWithData(page.pixels.data(), Texture2D::PixelFormat::A8, side, side, true)) {
             log(kTag, "cannot upload a glyph page; its letters are not drawn");
             return nullptr;

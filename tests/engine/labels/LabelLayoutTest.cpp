@@ -61,6 +61,7 @@ TEST(LabelLayout, BreaksAtNewlinesAndWrapsAtSpacesAroundCJKOrAnywhereInALongWord
         {"words move to the next line whole", U"ab cd ef", 55, {U"ab cd", U"ef"}},
         {"Chinese wraps per character", U"公主的裙子很美", 45, {U"公主", U"的裙", U"子很", U"美"}},
         {"Latin before CJK breaks before it", U"ab公主", 35, {U"ab", U"公", U"主"}},
+        {"closing punctuation keeps its character company", U"公主的，真美", 65, {U"公主", U"的，真", U"美"}},
         {"a word longer than the width breaks anywhere", U"abcdefgh", 35, {U"abc", U"def", U"gh"}},
         {"a width narrower than one letter still shows each", U"ab", 5, {U"a", U"b"}},
         {"trailing spaces never force a wrap", U"ab     ", 20, {U"ab"}},
