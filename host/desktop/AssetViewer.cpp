@@ -2,6 +2,7 @@
 #include "host/desktop/AssetViewer.h"
 
 #include "host/desktop/PictureViewer.h"
+#include "host/desktop/SkeletonViewer.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -35,7 +36,10 @@ void registerViewer(const std::string& extension, ViewerMaker maker) {
     makers()[extension] = std::move(maker);
 }
 
-void registerBuiltInViewers() { registerViewer(".png", makePictureScene); }
+void registerBuiltInViewers() {
+    registerViewer(".png", makePictureScene);
+    registerViewer(".json", makeSkeletonScene);
+}
 
 engine::Scene* createViewerScene(const std::string& file, const std::string& animation) {
     std::string extension = lowerExtension(file);
