@@ -53,12 +53,16 @@ bool Sprite::init(Texture2D* texture, const Rect& rect, bool rotated) {
 
 bool Sprite::init(const std::string& file) {
     Texture2D* texture = loadTexture(file);
-    return texture && init(texture, wholeTexture(texture), false);
+    if (!texture || !init(texture, wholeTexture(texture), false)) return false;
+    _fileName = file;
+    return true;
 }
 
 bool Sprite::init(const std::string& file, const Rect& rect) {
     Texture2D* texture = loadTexture(file);
-    return texture && init(texture, rect, false);
+    if (!texture || !init(texture, rect, false)) return false;
+    _fileName = file;
+    return true;
 }
 
 bool Sprite::init(SpriteFrame* frame) {
@@ -79,6 +83,7 @@ Sprite::~Sprite() {
 
 void Sprite::setTexture(Texture2D* texture) {
     if (texture != _texture) {
+        _fileName.clear();
         if (texture) texture->retain();
         if (_texture) _texture->release();
         _texture = texture;
@@ -92,6 +97,7 @@ bool Sprite::setTexture(const std::string& file) {
     if (!texture) return false;
     setTexture(texture);
     setTextureRect(wholeTexture(texture));
+    _fileName = file;
     return true;
 }
 

@@ -38,6 +38,8 @@ public:
     // Shows the whole picture. False (logged, nothing changed) when the file cannot be loaded.
     bool setTexture(const std::string& file);
     Texture2D* getTexture() const { return _texture; }
+    // The picture file the texture came from; empty when it was set some other way.
+    const std::string& getFileName() const { return _fileName; }
 
     // `rect` in points from the texture's top left; the content size becomes the rect's size.
     void setTextureRect(const Rect& rect);
@@ -84,6 +86,7 @@ private:
     void updateTextureCoordinates();
 
     Texture2D* _texture = nullptr;  // retained
+    std::string _fileName;
     Rect _rect;
     bool _rectRotated = false;
     Vec2 _unflippedOffset;

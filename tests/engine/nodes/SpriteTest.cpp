@@ -60,6 +60,7 @@ TEST_F(SpriteTest, APictureFileGivesTheSpriteItsSizeAndAMissingOneGivesNull) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), (Size{12, 6}));
     EXPECT_EQ(sprite->getTextureRect(), (Rect{0, 0, 12, 6}));
+    EXPECT_EQ(sprite->getFileName(), path);
 
     EXPECT_EQ(Sprite::create("no/such/picture.png"), nullptr);
     EXPECT_NE(logged.find("no/such/picture.png"), std::string::npos) << logged;
@@ -68,6 +69,9 @@ TEST_F(SpriteTest, APictureFileGivesTheSpriteItsSizeAndAMissingOneGivesNull) {
     EXPECT_FALSE(sprite->setTexture(std::string("no/such/other.png")));
     EXPECT_EQ(sprite->getContentSize(), (Size{12, 6}));
     EXPECT_NE(sprite->getTexture(), nullptr);
+    EXPECT_EQ(sprite->getFileName(), path);
+    sprite->setTexture(texture(4, 4, true));
+    EXPECT_EQ(sprite->getFileName(), "");
 }
 
 TEST_F(SpriteTest, TextureRectAndFlipsSetTheCornersTextureCoordinates) {
