@@ -6,7 +6,9 @@
 // into the texture when end() returns, at once and outside the frame's drawing, so a pass may run
 // from game code anywhere on the main thread (an update, a callback) and the result can be read or
 // shown right away. Asking the renderer to render after end() is harmless: it has nothing of the
-// pass left. Passes may nest: an inner pass finishes at its own end().
+// pass left. Passes may nest: an inner pass finishes at its own end(). Because the pass is drawn
+// before the frame is, a node may go into the texture and be drawn in its own tree in one frame
+// (a node keeps one set of vertices, which a pass queued into the frame would share).
 #pragma once
 
 #include "engine/base/Ref.h"
