@@ -146,7 +146,6 @@ bool AnimationState::apply(Skeleton& skeleton) {
     if (_propertyStamps.size() != propertyCount) _propertyStamps.assign(propertyCount, 0);
 
     bool applied = false;
-    std::vector<std::pair<TrackEntry*, float>> chain;
     for (TrackEntry* current : _tracks) {
         if (!current || current->_delay > 0) continue;
         if (++_stamp == 0) {
@@ -154,18 +153,18 @@ bool AnimationState::apply(Skeleton& skeleton) {
             _stamp = 1;
         }
         // Weights of the cross-fading entries, newest first; they add up to 1.
-        chain.clear();
+        _chain.clear();
         float remaining = 1;
         for (TrackEntry* entry = current; entry; entry = entry->_mixingFrom) {
             float share = entry->_mixingFrom ? mixPercent(*entry) : 1;
-            chain.emplace_back(entry, remaining * share);
+            _chain.emplace_back(entry, remaining * share);
             remaining *= 1 - share;
         }
         bool lowestTrack = !applied;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto it = _chain.rbegin(); it != _chain.rend(); ++it)
             applyEntry(skeleton, *it->first, it->second, it->first == current, lowestTrack);
         queueEvents(*current);
-        for (auto& [entry, weight] : chain) {
+        for (auto& [entry, weight] : _chain) {
             entry->_lastTrackTime = entry->_trackTime;
             entry->_applied = true;
         }
