@@ -193,32 +193,37 @@ void Node::addChild(Node* child, int localZOrder) {
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) {
-        log("Node", "addChild: null child ignored");
-        return;
-    }
+    if (!canAdopt(child)) return;
     child->_tag = tag;
     insertChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) {
-        log("Node", "addChild: null child ignored");
-        return;
-    }
+    if (!canAdopt(child)) return;
     child->_name = name;
     insertChild(child, localZOrder);
 }
 
-void Node::insertChild(Node* child, int localZOrder) {
+// Refused children keep everything they had (their tag and name included).
+bool Node::canAdopt(const Node* child) const {
+    if (!child) {
+        log("Node", "addChild: null child ignored");
+        return false;
+    }
     if (child->_parent) {
         log("Node", "addChild: '%s' already has a parent; not added again", child->_name.c_str());
-        return;
+        return false;
     }
-    if (child == this) {
-        log("Node", "addChild: a node cannot be its own child");
-        return;
-    }
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent)
+        if (ancestor == child) {
+            log("Node", "addChild: '%s' is this node or one of its ancestors; a tree has no loops",
+                child->_name.c_str());
+            return false;
+        }
+    return true;
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
     _children.pushBack(child);
     _reorderChildDirty = true;
     child->_parent = this;

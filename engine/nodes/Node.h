@@ -274,6 +274,7 @@ private:
     template <class T, class... Args>
     friend T* createAutoreleased(Args&&... args);
 
+    bool canAdopt(const Node* child) const;
     uint8_t parentCascadedOpacity() const;
     Color3B parentCascadedColor() const;
     void insertChild(Node* child, int localZOrder);

@@ -119,10 +119,14 @@ TEST(NodeTree, BadChildrenAreRefusedWithoutHarm) {
     Node* other = Node::create();
     Node* child = Node::create();
     parent->addChild(nullptr);
-    parent->addChild(child);
-    other->addChild(child);  // already has a parent
+    parent->addChild(child, 0, 5);
+    other->addChild(child, 0, 6);  // already has a parent
     parent->addChild(parent);
+    child->addChild(parent);  // an ancestor would make a loop
     EXPECT_EQ(child->getParent(), parent);
+    EXPECT_EQ(child->getTag(), 5);
+    EXPECT_EQ(parent->getParent(), nullptr);
+    EXPECT_EQ(child->getChildrenCount(), 0u);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_EQ(other->getChildrenCount(), 0u);
     parent->removeChild(other);  // not a child: nothing happens
