@@ -10,6 +10,8 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Renderer.h"
 
+#include <limits>
+
 namespace engine {
 
 ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(nullptr); }
@@ -85,20 +87,27 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
     }
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
 
+    // Global z-orders sort only inside the group: the stencil pass (a group of its own) runs first
+    // and the restore last, whatever the orders of the stencil and the children.
+    constexpr float kFirst = std::numeric_limits<float>::lowest(), kLast = std::numeric_limits<float>::max();
     _group.init(_globalZOrder);
     renderer->addCommand(&_group);
     renderer->pushGroup(&_group);
 
-    _beforeStencilCommand.init(_globalZOrder, [this, renderer] { beforeStencil(renderer); });
+    _beforeStencilCommand.init(kFirst, [this, renderer] { beforeStencil(renderer); });
     renderer->addCommand(&_beforeStencilCommand);
+    _stencilGroup.init(kFirst);
+    renderer->addCommand(&_stencilGroup);
+    renderer->pushGroup(&_stencilGroup);
     // The stencil may be drawn elsewhere in the tree as well: here it always takes this node's space.
     _stencil->visit(renderer, _modelViewTransform, flags | kTransformDirty);
-    _afterStencilCommand.init(_globalZOrder, [this, renderer] { afterStencil(renderer); });
+    renderer->popGroup();
+    _afterStencilCommand.init(kFirst, [this, renderer] { afterStencil(renderer); });
     renderer->addCommand(&_afterStencilCommand);
 
     visitChildren(renderer, _modelViewTransform, flags);
 
-    _afterChildrenCommand.init(_globalZOrder, [this, renderer] { afterChildren(renderer); });
+    _afterChildrenCommand.init(kLast, [this, renderer] { afterChildren(renderer); });
     renderer->addCommand(&_afterChildrenCommand);
     renderer->popGroup();
 }

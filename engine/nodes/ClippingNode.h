@@ -68,7 +68,7 @@ private:
     float _alphaThreshold = 1;
     bool _inverted = false;
 
-    GroupCommand _group;
+    GroupCommand _group, _stencilGroup;
     CustomCommand _beforeStencilCommand, _afterStencilCommand, _afterChildrenCommand;
     StencilState _saved;
     GLProgram* _savedProgramOverride = nullptr;

@@ -215,3 +215,24 @@ TEST_F(Clipping, TwoClipsShareAStencilThatIsAlsoDrawnAndShowASilhouetteInsideIt)
         EXPECT_TRUE(test::colorNear(gl.readPixel({600, 600}), Color4B(255, 255, 255, 255))) << frame;
     }
 }
+
+TEST_F(Clipping, GlobalZOrdersOfTheStencilAndTheChildrenStayInsideTheClip) {
+    engine::Scene* scene = gl.runScene();
+    Sprite* stencil = squareStencil({200, 200}, 100);
+    stencil->setGlobalZOrder(5);
+    ClippingNode* clip = ClippingNode::create(stencil);
+    Sprite* below = Sprite::createWithTexture(test::solid(kRed, 300, 300));
+    below->setPosition(200, 200);
+    below->setGlobalZOrder(-3);
+    clip->addChild(below);
+    Sprite* above = Sprite::createWithTexture(test::solid(kGreen, 300, 20));
+    above->setPosition(200, 170);
+    above->setGlobalZOrder(9);
+    clip->addChild(above);
+    scene->addChild(clip);
+    gl.step();
+    EXPECT_TRUE(test::colorNear(gl.readPixel({200, 200}), kRed));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({200, 170}), kGreen));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({120, 200}), kBlack));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({300, 170}), kBlack));
+}
