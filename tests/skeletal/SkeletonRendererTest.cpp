@@ -70,20 +70,22 @@ protected:
         unregisterPageTexture("page.png");
         setPageTextureLoader({});
     }
+    // Each call leaves the earlier data alive: nodes of a replaced scene may still update once.
     SkeletonAnimation* show(bool flip, const char* blend = "normal") {
         std::string error;
-        atlas = Atlas::createFromText(atlasText(flip), "", true, error);
+        auto atlas = Atlas::createFromText(atlasText(flip), "", true, error);
         EXPECT_TRUE(atlas) << error;
-        loader = std::make_unique<AtlasAttachmentLoader>(*atlas);
+        auto loader = std::make_unique<AtlasAttachmentLoader>(*atlas);
         SkeletonJson json(*loader);
         char text[2048];
         std::snprintf(text, sizeof text, kScene, blend);
-        data = json.readSkeletonData(text);
+        auto data = json.readSkeletonData(text);
         EXPECT_TRUE(data) << json.getError();
         engine::Scene* scene = gl.runScene(engine::Scene::create());
         SkeletonAnimation* node = SkeletonAnimation::createWithData(data.get());
         scene->addChild(node);
         gl.step();
+        loaded.push_back({std::move(atlas), std::move(loader), std::move(data), ""});
         return node;
     }
     unsigned drawCalls() const {
@@ -91,9 +93,7 @@ protected:
     }
 
     engine::RefPtr<engine::Texture2D> texture;
-    std::unique_ptr<Atlas> atlas;
-    std::unique_ptr<AtlasAttachmentLoader> loader;
-    std::unique_ptr<SkeletonData> data;
+    std::vector<skeletal::testing::Loaded> loaded;
 };
 
 }  // namespace
