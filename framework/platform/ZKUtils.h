@@ -12,6 +12,7 @@
 #include "engine/base/RefVector.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
+#include "framework/platform/ZKBridgeTransport.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,8 +30,6 @@ class Scene;
 class Texture2D;
 class TransitionScene;
 }  // namespace engine
-
-class ZKBridgeTransport;
 
 // How a design coordinate is placed on the screen: centred design area, screen's left/bottom
 // edge, or screen's right/top edge.

@@ -207,7 +207,7 @@ std::string ZKUtils::setEffectVolumeFadeTo(int id, float duration, float target,
     std::string key = stringAddInt("_effectTimer", ++s_sound.fadeCounter, 1);
     struct Fade {
         float startVolume = -1;  // read on the first call, which does not count time
-        float elapsed = 0;
+        double elapsed = 0;  // seconds; double so that frame steps add up to the duration
     };
     auto fade = std::make_shared<Fade>();
     ZKUtilsTimer* timer = ZKUtilsTimer::getInstance();
@@ -216,8 +216,8 @@ std::string ZKUtils::setEffectVolumeFadeTo(int id, float duration, float target,
             fade->startVolume = AudioEngine::getVolume(id);
         else
             fade->elapsed += dt;
-        if (fade->elapsed < duration) {
-            setFadeVolume(id, fade->startVolume + (target - fade->startVolume) * fade->elapsed / duration);
+        if (fade->elapsed + engine::kTimeTolerance < duration) {
+            setFadeVolume(id, fade->startVolume + (target - fade->startVolume) * float(fade->elapsed / duration));
             return;
         }
         setFadeVolume(id, target);
