@@ -1,6 +1,7 @@
 // Atlas.h — a text texture atlas as the 3.x packer writes it: pages (picture, size, format,
 // filters, wrap) and the regions packed into them (rotation, whitespace, frame index).
-// Reading is pure text work and thread-safe; page textures come through the page hook.
+// Read for skeleton files (any thread) and for the one-region atlases that put a picture into
+// a slot. Parsing is pure text work; page textures come through the page hook.
 #pragma once
 
 #include "engine/base/Ref.h"

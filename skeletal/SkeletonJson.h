@@ -1,5 +1,6 @@
 // SkeletonJson.h — reads skeleton JSON as the 3.x editors export it (3.5 to 3.8 shapes) into
-// SkeletonData. Thread-safe and free of GL: one reader per load, any thread.
+// SkeletonData, for the skeleton data cache and its preloading workers and for nodes that load
+// their own. Thread-safe and free of GL: one reader per load, any thread.
 #pragma once
 
 #include "skeletal/SkeletonData.h"

@@ -1,5 +1,5 @@
 // Slot.h — one slot of a live skeleton: which attachment it shows, in what colours, with
-// which vertex deformation.
+// which vertex deformation. Timelines and the game's slot pictures and fades change it.
 #pragma once
 
 #include "skeletal/SkeletonData.h"
