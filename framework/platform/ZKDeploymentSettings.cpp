@@ -19,6 +19,15 @@ const std::map<std::string, std::string> kDefaults = {
     {"deviceType", "Android"}, // what getDeviceType answers
     {"channel", ""},           // distribution channel; none adds no package suffix
     {"feedbackMailText", ""},  // appended to the feedback mail
+    // The game's platform keys (its CommonTemplate and the show mail).
+    {"packageName", "com.quenzo.velorine"},
+    {"Google:THIS_APP_ID", "velorine"},  // this app in the more-games service
+    {"Google:THIS_APP_STORE_URL", "market://details?id=com.quenzo.velorine"},
+    {"Google:THIS_APP_STORE_URL_LONG", "https://play.google.com/store/apps/details?id=com.quenzo.velorine"},
+    {"Google:THIS_APP_STORE_URL_PREFIX.Chinese", "market://details?id="},  // + the channel's package name
+    {"Google:THIS_APP_STORE_URL_LONG.Chinese", "https://app.mi.com/details?id=com.quenzo.velorine"},
+    {"Google:EMAIL_FEEDBACK_ADDRESS", "feedback@velorine.example"},
+    {"ShowAddressee", "show@velorine.example"},  // where show submissions are mailed
 };
 
 std::optional<std::map<std::string, std::string>> s_values;
