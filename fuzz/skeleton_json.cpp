@@ -1,9 +1,11 @@
-// skeleton_json.cpp — fuzzes the skeleton JSON reader against a fixed atlas: a malformed file must
-// give an error and no data; a file it accepts must pose, play every animation and mix safely.
+// skeleton_json.cpp — fuzzes the skeleton JSON reader: a malformed file must give an error and
+// no data; a file it accepts must pose, switch skins, play every animation and mix safely. Every
+// picture name resolves to one region, so the fuzzer reaches past the atlas lookups.
 #include "skeletal/AnimationState.h"
+#include "skeletal/Atlas.h"
+#include "skeletal/AttachmentLoader.h"
 #include "skeletal/Skeleton.h"
-
-#include "tests/skeletal/SkeletalFixture.h"
+#include "skeletal/SkeletonJson.h"
 
 #include "engine/platform/Log.h"
 
@@ -11,20 +13,59 @@
 #include <cstdint>
 #include <string>
 
+namespace {
+
+class AnyRegionLoader : public skeletal::AttachmentLoader {
+public:
+    AnyRegionLoader() {
+        _page.width = _page.height = 64;
+        _region.page = &_page;
+        _region.width = _region.height = _region.originalWidth = _region.originalHeight = 32;
+        _region.degrees = 90;
+        _region.u2 = _region.v2 = 0.5f;
+    }
+    std::unique_ptr<skeletal::RegionAttachment> newRegionAttachment(const skeletal::Skin*,
+                                                                    const std::string& name,
+                                                                    const std::string& path,
+                                                                    std::string&) override {
+        auto attachment = std::make_unique<skeletal::RegionAttachment>(name);
+        attachment->path = path;
+        attachment->setRegion(&_region);
+        return attachment;
+    }
+    std::unique_ptr<skeletal::MeshAttachment> newMeshAttachment(const skeletal::Skin*,
+                                                                const std::string& name,
+                                                                const std::string& path,
+                                                                std::string&) override {
+        auto attachment = std::make_unique<skeletal::MeshAttachment>(name);
+        attachment->path = path;
+        attachment->setRegion(&_region);
+        return attachment;
+    }
+
+private:
+    skeletal::AtlasPage _page;
+    skeletal::AtlasRegion _region;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (engine::setLogToStderr(false), true);
     (void)quiet;
-    auto loaded = skeletal::testing::loadSkeleton(std::string(reinterpret_cast<const char*>(data), size));
-    if (!loaded.data) {
-        if (loaded.error.empty()) __builtin_trap();  // a failure must say why
+    AnyRegionLoader loader;
+    skeletal::SkeletonJson reader(loader);
+    auto skeletonData = reader.readSkeletonData(std::string(reinterpret_cast<const char*>(data), size));
+    if (!skeletonData) {
+        if (reader.getError().empty()) __builtin_trap();  // a failure must say why
         return 0;
     }
-    skeletal::Skeleton skeleton(*loaded.data);
-    for (const auto& skin : loaded.data->skins) skeleton.setSkin(skin.get());
-    skeletal::AnimationStateData stateData(*loaded.data);
+    skeletal::Skeleton skeleton(*skeletonData);
+    for (const auto& skin : skeletonData->skins) skeleton.setSkin(skin.get());
+    skeletal::AnimationStateData stateData(*skeletonData);
     stateData.setDefaultMix(0.1f);
     skeletal::AnimationState state(stateData);
-    for (const auto& animation : loaded.data->animations) {
+    for (const auto& animation : skeletonData->animations) {
         state.setAnimation(0, animation.get(), true);
         state.addAnimation(1, animation.get(), false, 0);
         for (float delta : {0.f, 0.05f, 0.3f, -0.2f}) {
