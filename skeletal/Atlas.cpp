@@ -38,7 +38,7 @@ public:
     AtlasParser(Atlas& atlas, std::string directory) : _atlas(atlas), _directory(std::move(directory)) {}
 
     bool parse(const std::string& text, std::string& error) {
-        std::size_t start = 0;
+        std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // a UTF-8 byte order mark
         while (start <= text.size()) {
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos) end = text.size();

@@ -19,9 +19,11 @@ using json::Value;
 
 std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(const std::string& text) {
     _error.clear();
+    // Some editors save a UTF-8 byte order mark; JSON itself has none.
+    std::size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     rapidjson::Document document;
     // Iterative parsing: deeply nested input cannot exhaust the stack.
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data() + start, text.size() - start);
     if (document.HasParseError()) {
         _error = "not JSON (offset " + std::to_string(document.GetErrorOffset()) +
                  "): " + rapidjson::GetParseError_En(document.GetParseError());

@@ -39,7 +39,7 @@ engine::RefPtr<engine::Texture2D> sizedTexture(int width, int height) {
 
 TEST(Atlas, ReadsPagesAndRegionsAsTheEditorWritesThem) {
     const std::string text =
-        "\r\n"
+        "\xEF\xBB\xBF\r\n"
         "first.png\r\n"
         "size: 128,64\r\n"
         "format: RGBA4444\r\n"

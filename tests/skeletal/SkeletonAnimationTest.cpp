@@ -63,7 +63,8 @@ TEST_F(AnimatedNode, UpdatePosesTheSkeletonScaledByTheNodesTimeScale) {
 TEST_F(AnimatedNode, NodeAndEntryListenersHearTheirNotifications) {
     std::vector<std::string> heard;
     node->setStartListener([&](TrackEntry* e) { heard.push_back("start " + e->getAnimation()->getName()); });
-    node->setCompleteListener([&](TrackEntry* e) { heard.push_back("complete " + e->getAnimation()->getName()); });
+    node->setCompleteListener(
+        [&](TrackEntry* e) { heard.push_back("complete " + e->getAnimation()->getName()); });
     node->setEndListener([&](TrackEntry* e) { heard.push_back("end " + e->getAnimation()->getName()); });
     node->setEventListener([&](TrackEntry*, const Event* e) { heard.push_back("event " + e->stringValue); });
     TrackEntry* wave = node->setAnimation(0, "wave", false);
@@ -74,7 +75,8 @@ TEST_F(AnimatedNode, NodeAndEntryListenersHearTheirNotifications) {
     node->setAnimation(0, "rest", true);
     node->update(0.1f);
     node->update(0.1f);
-    EXPECT_EQ(heard, (std::vector<std::string>{"start wave", "event one", "complete wave", "start rest", "end wave"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"start wave", "event one", "complete wave", "start rest",
+                                               "end wave"}));
     EXPECT_EQ(entryCompletions, 1);
     EXPECT_EQ(entryDisposals, 1);
 

@@ -272,9 +272,11 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
 
 TEST(SkeletonJson, ToleratesWhatRealExportsContain) {
     engine::setLogToStderr(false);
-    // Older inherit flags, whole numbers written as decimals, constraints we do not run,
+    // A byte order mark, older inherit flags, whole numbers written as decimals, constraints we do not run,
     // unknown attachment types and an old "draworder" key all read without an error.
-    auto loaded = loadSkeleton(R"({
+    auto loaded = loadSkeleton(
+        "\xEF\xBB\xBF"
+        R"({
         "skeleton": {"spine": "3.5.51"},
         "bones": [{"name": "root"}, {"name": "a", "parent": "root", "inheritRotation": false},
                   {"name": "b", "parent": "a", "inheritScale": false, "inheritRotation": false}],
