@@ -1,0 +1,110 @@
+// HostLaunchTest.cpp — runs build/bin/velorine headless with the game library, as a player would
+// start it, and checks its log: the native entry, the launch line, the splash waiting for the
+// welcome scene, the common sounds found, and the session rule driven by background/foreground.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class HostLaunch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/velorine-launch-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        host = fs::read_symlink("/proc/self/exe").parent_path() / "velorine";
+        ASSERT_TRUE(fs::exists(host)) << host;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Runs the host headless with `extra` arguments; returns its exit status and fills `log`.
+    int run(std::vector<std::string> extra) {
+        std::vector<std::string> args = {host.string(),       "--headless", "--writable", (folder / "data").string(),
+                                         "--log", (folder / "L").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        fs::remove(folder / "L");  // the host appends to its log file
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string output = (folder / "output.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        pid_t pid = 0;
+        int spawned = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) return -1;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        std::ifstream in(folder / "L", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        log = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+    std::string writeScript(const std::string& text) {
+        std::string path = (folder / "script.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    fs::path folder, host;
+    std::string log;
+};
+
+TEST_F(HostLaunch, RunsTheLaunchSequenceAndWaitsOnTheSplash) {
+    ASSERT_EQ(run({"--frames", "240"}), 0) << log;
+    const std::string lines[] = {
+        "main: velorine_native_init",
+        "ZKUtils: applicationDidFinishLaunching: -- APP TARGET Google --",
+        "ZKUtils: Splash::onCreateNextScene: no welcome scene is registered; the splash stays",
+    };
+    size_t previous = 0;
+    for (const std::string& line : lines) {
+        size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+        EXPECT_GE(at, previous) << line;  // in launch order
+        previous = at;
+    }
+    EXPECT_EQ(count(log, "Not found sound file"), 0) << log;  // every common sound was preloaded
+    EXPECT_EQ(count(log, "bridge: action 21"), 1) << log;    // the session start, 2 s in
+}
+
+TEST_F(HostLaunch, BackgroundOfThirtySecondsOrMoreStartsANewSession) {
+    struct Case {
+        const char* away;
+        int sessions;
+        int shortReturns;
+    };
+    for (const Case& c : {Case{"29", 1, 1}, Case{"31", 2, 0}}) {
+        std::string script = std::string("wait 3\nbackground\nwait ") + c.away + "\nforeground\nwait 3\n";
+        ASSERT_EQ(run({"--script", writeScript(script)}), 0) << log;
+        EXPECT_EQ(count(log, "bridge: action 21"), c.sessions) << c.away << "\n" << log;
+        EXPECT_EQ(count(log, "session resume less than: 30000"), c.shortReturns) << c.away;
+        fs::remove_all(folder / "data");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// SplashTest.cpp — the splash without a welcome scene (it stays), then with one registered: shown
+// no earlier than 3 s after the splash was made, at once when building it took longer, with no
+// data, followed by action 14. Also the scene names and the registry's first-wins rule.
+#include "app/Common.h"
+#include "app/PLoader.h"
+#include "app/Splash.h"
+#include "engine/base/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Clock.h"
+#include "tests/app/AppTestSupport.h"
+
+namespace {
+
+constexpr int kSplashDone = 14;
+
+class SplashScene : public apptest::AppTest {
+protected:
+    // Frames until the running scene is no longer `splash`; -1 when it stays for `maxFrames`.
+    int framesUntilReplaced(engine::Scene* splash, int maxFrames) {
+        for (int frame = 1; frame <= maxFrames; ++frame) {
+            gl.step();
+            if (engine::Director::getInstance()->getRunningScene() != splash) return frame;
+        }
+        return -1;
+    }
+};
+
+// The registry lives for the process, so one test covers the splash before and after the
+// welcome scene is registered.
+TEST_F(SplashScene, StaysWithoutWelcomeSceneAndShowsItAfterThreeSecondsOnceRegistered) {
+    ASSERT_EQ(PLoader::getLoader(1), nullptr);
+    engine::Scene* lonely = Splash::createScene();
+    engine::Director::getInstance()->runWithScene(lonely);
+    EXPECT_EQ(framesUntilReplaced(lonely, 300), -1);
+    EXPECT_TRUE(logged("Splash::onCreateNextScene: no welcome scene is registered; the splash stays"));
+    EXPECT_EQ(countSent(kSplashDone), 0);
+
+    static double buildSeconds = 0;
+    static std::vector<void*> dataSeen;
+    static PLoader welcome(1, [](void* data) -> engine::Node* {
+        dataSeen.push_back(data);
+        engine::Clock::advance(buildSeconds);  // a slow build
+        return engine::Node::create();
+    });
+    ASSERT_EQ(PLoader::getLoader(1), &welcome);
+
+    struct Case {
+        double buildSeconds;
+        int64_t earliest, latest;  // ms from the splash's creation to the frame that shows the welcome scene
+    };
+    for (const Case& c : {Case{0, 3000, 3000 + 3 * 17}, Case{4, 4000, 4000 + 4 * 17}}) {
+        buildSeconds = c.buildSeconds;
+        sent.clear();
+        dataSeen.clear();
+        int64_t created = ZKUtils::millisecond();
+        engine::Scene* splash = Splash::createScene();
+        engine::Director::getInstance()->replaceScene(splash);
+        ASSERT_GT(framesUntilReplaced(splash, 400), 0) << c.buildSeconds;
+        int64_t shown = ZKUtils::millisecond() - created;
+        EXPECT_GE(shown, c.earliest) << c.buildSeconds;
+        EXPECT_LE(shown, c.latest) << c.buildSeconds;
+        EXPECT_EQ(dataSeen, std::vector<void*>{nullptr});
+        EXPECT_EQ(countSent(kSplashDone), 1);
+    }
+}
+
+TEST(SceneNames, ByNumberAndBack) {
+    for (auto [number, name] : {std::pair{1, "P001Welcome"}, {2, "P002SelectFairy"}, {3, "P003Velorine"},
+                                {4, "P004"}, {12, "P012"}}) {
+        EXPECT_EQ(Common::getGameName(number), name) << number;
+        EXPECT_EQ(Common::getGameNumber(name), number) << name;
+    }
+    EXPECT_EQ(Common::getGameNumber("P007Anything"), 7);
+    EXPECT_EQ(Common::getGameNumber(""), 0);
+}
+
+TEST(SceneRegistry, FirstRegistrationOfANumberStays) {
+    static PLoader first(90, [](void*) -> engine::Node* { return nullptr; }, [] {});
+    static PLoader second(90, [](void*) -> engine::Node* { return nullptr; });
+    EXPECT_EQ(PLoader::getLoader(90), &first);
+    EXPECT_TRUE(bool(PLoader::getLoader(90)->getAsyncLoadSceneSelector()));
+    EXPECT_EQ(PLoader::getLoader(91), nullptr);
+}
+
+}  // namespace
