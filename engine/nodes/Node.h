@@ -114,6 +114,9 @@ public:
     int getTag() const { return _tag; }
     void setName(const std::string& name) { _name = name; }
     const std::string& getName() const { return _name; }
+    // Binds the node to the timelines of a timeline action that carry the same tag; 0 binds none.
+    void setActionTag(int tag) { _actionTag = tag; }
+    int getActionTag() const { return _actionTag; }
     // Not owned; the engine never touches it.
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
@@ -241,6 +244,7 @@ protected:
     float _globalZOrder = 0;
     unsigned _orderOfArrival = 0;
     int _tag = kInvalidTag;
+    int _actionTag = 0;
     std::string _name;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
