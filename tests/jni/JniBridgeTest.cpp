@@ -99,6 +99,20 @@ TEST_F(JniBridge, VoidAndStringCallsCarryCodeAndParameter) {
     EXPECT_EQ(takeReceived(), "");
 }
 
+TEST_F(JniBridge, TextsCrossIntactAndMalformedBytesBecomeReplacementCharacters) {
+    struct Case { std::string sent, echoed; };
+    for (const auto& c : {Case{"\xf0\x9f\x91\x91 crown", "echo \xf0\x9f\x91\x91 crown"},  // outside the BMP
+                          Case{"\xe5\x85\xac\xe4\xb8\xbb", "echo \xe5\x85\xac\xe4\xb8\xbb"},
+                          Case{"bad \xff\xc3 end", "echo bad \xef\xbf\xbd\xef\xbf\xbd end"},
+                          Case{"\xed\xa0\x80", "echo \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"}}) {  // a surrogate in UTF-8
+        EXPECT_EQ(ZKUtils::callaction_retstr(114, c.sent.c_str()), c.echoed) << c.sent;
+    }
+    std::string answer;
+    ZKUtils::showMessageYesNo("\xf0\x9f\x8c\xb8", 3, [&](int, const char* text) { answer = text; });
+    frames(1);
+    EXPECT_EQ(answer, "answer to \xf0\x9f\x8c\xb8");
+}
+
 TEST_F(JniBridge, AnswerFromJavaReachesThePendingCallbackOnTheNextFrame) {
     std::vector<std::pair<int, std::string>> received;
     ZKUtils::showMessage3Button("Title", "Again?", "Yes", "No", nullptr, 5656,
