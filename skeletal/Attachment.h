@@ -98,7 +98,7 @@ public:
     const MeshAttachment* getParentMesh() const { return _parentMesh; }
     // The mesh whose deform keys apply to this one.
     const MeshAttachment* getDeformSource() const {
-        return _parentMesh && inheritDeform ? _parentMesh : this;
+        return _parentMesh && inheritDeform ? _parentMesh->getDeformSource() : this;
     }
 
     std::string path;

@@ -308,3 +308,20 @@ TEST(SkeletonJson, LoadsOnSeveralThreadsAtOnce) {
     for (std::thread& worker : workers) worker.join();
     EXPECT_EQ(loadedCount, 80);
 }
+
+TEST(SkeletonJson, LinkedMeshesResolveInAnyOrderAndShareTheRootsDeform) {
+    // "b" links to "a" which links to the mesh "m"; "a" is listed after "b".
+    auto loaded = loadSkeleton(R"({
+        "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
+        "skins": {"default": {"s": {
+            "b": {"type": "linkedmesh", "path": "box", "parent": "a"},
+            "a": {"type": "linkedmesh", "path": "tall", "parent": "m"},
+            "m": {"type": "mesh", "path": "disc", "uvs": [0,0, 1,0, 1,1], "triangles": [0,1,2], "vertices": [0,0, 1,0, 1,1]}}}}})");
+    ASSERT_TRUE(loaded.data) << loaded.error;
+    const Skin& skin = *loaded.data->defaultSkin;
+    auto* mesh = static_cast<MeshAttachment*>(skin.getAttachment(0, "m"));
+    auto* b = static_cast<MeshAttachment*>(skin.getAttachment(0, "b"));
+    EXPECT_EQ(b->getDeformSource(), mesh);
+    EXPECT_EQ(b->triangles, mesh->triangles);
+    EXPECT_EQ(b->getRegion(), loaded.atlas->findRegion("box"));
+}
