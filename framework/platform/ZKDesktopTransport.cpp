@@ -99,7 +99,9 @@ std::string ZKDesktopTransport::buildMail(const std::string& param) {
     std::string bytes;
     if (!attachment.empty()) {
         if (engine::FileUtils::getInstance()->readFile(attachment, bytes)) {
-            std::string name = headerValue(safeFileName(ZKUtils::getFileName(attachment), "attachment"));
+            std::string name = safeFileName(ZKUtils::getFileName(attachment), "attachment");
+            std::replace(name.begin(), name.end(), '"', '_');  // it stands between quotes
+            name = headerValue(name);
             mail += "--" + boundary + "\r\n";
             mail += std::string("Content-Type: ") + pictureType(bytes) + "; name=\"" + name + "\"\r\n";
             mail += "Content-Transfer-Encoding: base64\r\n";

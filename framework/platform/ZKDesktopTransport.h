@@ -19,8 +19,8 @@ public:
     // One path component safe to create under our folders: separators and control characters
     // become '_', "." and ".." are refused (as "_"); empty gives `fallback`.
     static std::string safeFileName(const std::string& name, const std::string& fallback);
-    // The MIME message for code 2's "to|subject|body|attachment"; the attachment's bytes are read
-    // from `attachmentPath` when it names a readable file.
+    // The MIME message for code 2's "to|subject|body|attachment"; the last part names the file to
+    // attach (left out, and logged, when it cannot be read).
     static std::string buildMail(const std::string& param);
 
 private:
