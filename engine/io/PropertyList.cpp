@@ -178,6 +178,8 @@ int base64Digit(char c) {
     return -1;
 }
 
+}  // namespace
+
 // Whitespace anywhere is allowed (files wrap their data lines); anything after '=' padding must be too.
 std::optional<PlistValue::Bytes> decodeBase64(std::string_view text) {
     PlistValue::Bytes bytes;
@@ -202,6 +204,8 @@ std::optional<PlistValue::Bytes> decodeBase64(std::string_view text) {
     }
     return bytes;
 }
+
+namespace {
 
 // A <string> of only spaces is still text worth keeping.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,10 @@ private:
 
 // Nesting deeper than this is refused as malformed; it keeps the reader's recursion bounded.
 constexpr int kPlistMaxDepth = 256;
+
+// Base64 text as <data> holds it; also used by formats that embed bytes in text (particle pictures,
+// map layers). Whitespace is skipped; null on any other stray character.
+std::optional<PlistValue::Bytes> decodeBase64(std::string_view text);
 
 // Parses plist XML. `origin` names the source in log lines (a file path). Null on failure.
 PlistValue parsePropertyList(std::string_view xml, std::string_view origin = "<memory>");

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
 #include <utility>
@@ -43,6 +44,11 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) { return createAutoreleased<Sprite>(frame); }
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    return frame ? createWithSpriteFrame(frame) : nullptr;
+}
 
 bool Sprite::init(Texture2D* texture, const Rect& rect, bool rotated) {
     setAnchorPoint(Vec2::anchorMiddle());

@@ -25,6 +25,8 @@ public:
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    // The frame of that name in the sprite-frame cache; null (logged) when there is none.
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
 
     using Node::init;
     bool init(Texture2D* texture, const Rect& rect, bool rotated);
