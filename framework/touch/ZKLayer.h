@@ -1,0 +1,76 @@
+// ZKLayer.h — the touchable layer: an engine layer with the ZKBase touch model. Its hit area is
+// the union of its touchable children, it can clip its drawing to a rectangle (scissor), and it
+// passes picture loading, unloading and suffix swaps on to its children. The base of the scroll
+// lists, the layout layers and the drawing canvas.
+#pragma once
+
+#include "engine/nodes/Layer.h"
+#include "engine/renderer/CustomCommand.h"
+#include "framework/touch/ZKBase.h"
+
+class ZKLayer : public engine::Layer, public ZKBase {
+public:
+    // An autoreleased layer, or null.
+    static ZKLayer* create();
+
+    ~ZKLayer() override;
+
+    // Lets subclasses seed the bounds of the children's union (min x, min y, max x, max y).
+    virtual void initContentRectInWorldEdge(float* minX, float* minY, float* maxX, float* maxY) {}
+    void loadSpriteTexture(bool async) override;
+    void unloadSpriteTexture() override;
+    engine::Size getContentScaleSize() override;
+    // The union of the ZKBase children, or the layer's own rectangle without any.
+    engine::Rect getContentRectInWorld() override;
+    engine::Rect getContentRectInNode() override;
+    virtual engine::Rect getSelfRectInWorld();
+    virtual engine::Rect getSelfRectInNode();
+    ZKBase* clone(bool copyTouch, bool copyPlainChildren) override;
+    void loadSpriteTextureAddSuffix(const char* suffix, const char* extra, bool async) override;
+    void loadSpriteTextureRemoveSuffix(const char* suffix, bool async) override;
+
+    // Shows (load) or hides the layer and loads or unloads the pictures of its ZKBase children.
+    void spriteTexture(bool load, bool async);
+
+    // Clips drawing to `rect` (in the parent's space or the layer's own) and switches clipping on.
+    void setClipArea(const engine::Rect& rect, bool inParentSpace);
+    void setClipEnabled(bool enabled) { _clipEnabled = enabled; }
+    bool isClipAreaEnabled() const { return _clipEnabled; }
+    // The clip box in frame pixels as last applied (zero when it lay outside an outer clip).
+    const engine::Rect& getClipScreenRect() const { return _clipScreenRect; }
+
+    bool hasProtectedNode() const { return static_cast<bool>(_protectedNode); }
+    engine::Node* getProtectedNode();
+
+    // ----- Engine node -----
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform,
+               uint32_t parentFlags) override;
+    void update(float delta) override { engine::Layer::update(delta); }
+    void updateDisplayedOpacity(uint8_t parentOpacity) override;
+    void updateDisplayedColor(const engine::Color3B& parentColor) override;
+    void setCascadeOpacityEnabled(bool enabled) override;
+    void setCascadeColorEnabled(bool enabled) override;
+    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
+
+protected:
+    ZKLayer();
+
+    // Render commands around the children while clipping.
+    void beginClip();
+    void endClip();
+
+    engine::Rect _clipRect;
+    engine::Rect _clipScreenRect;  // frame pixels
+    bool _clipInParentSpace;
+    bool _scissorWasOn;
+    engine::Rect _outerScissorRect;  // frame pixels
+    engine::CustomCommand _beginClipCommand;
+    engine::CustomCommand _endClipCommand;
+    engine::RefPtr<engine::Node> _protectedNode;
+    bool _clipEnabled;
+};
