@@ -14,6 +14,12 @@
 
 #include <dlfcn.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The JVM uses SIGSEGV on purpose (null checks, stack banging) and keeps its allocations to the
+// end of the process: AddressSanitizer must leave both alone in this executable.
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0"; }
+#endif
+
 namespace {
 
 // One VM for the process: JNI allows no second one.
