@@ -4,6 +4,7 @@
 
 #include "engine/nodes/LabelUtf8.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/NodeInspector.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/FontAtlas.h"
@@ -96,6 +97,14 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
 
 bool Label::init() {
     if (!Node::init()) return false;
+    // Scene dumps show a label's text; registered with the first label, so only users of labels pay.
+    static const bool inspected = [] {
+        addNodeInspector([](const Node& node, NodeFacts& facts) {
+            if (auto* label = dynamic_cast<const Label*>(&node)) facts.text = label->getString();
+        });
+        return true;
+    }();
+    (void)inspected;
     setAnchorPoint(Vec2::anchorMiddle());
     return true;  // the system font is looked up when there is text to show
 }

@@ -6,6 +6,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace engine {
@@ -18,7 +19,10 @@ constexpr const char* kPreferredLanguage = "zh-cn";
 
 bool fontconfigReady() {
     static const bool ready = [] {
-        if (FcInit()) return true;
+        if (FcInit()) {
+            std::atexit(FcFini);  // our patterns never outlive a call, so nothing of fontconfig is in use at exit
+            return true;
+        }
         log(kTag, "fontconfig cannot load its configuration; system fonts are unavailable");
         return false;
     }();

@@ -5,6 +5,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/NodeInspector.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/FontAtlas.h"
 #include "engine/textures/FontAtlasCache.h"
@@ -230,9 +231,11 @@ TEST_F(LabelRender, FontsThatCannotBeUsedAreLoggedAndChangeNothing) {
 
 TEST_F(LabelRender, AnEmptyLabelTakesItsFontLaterAndSizesFollowTheSystemFont) {
     Label* label = Label::create();
+    EXPECT_EQ(engine::inspectNode(*label).text, "");
     EXPECT_EQ(label->getContentSize(), (Size{0, 0}));
     EXPECT_EQ(label->getLabelType(), Label::Type::SYSTEM_FONT);
     label->setString("公主");
+    EXPECT_EQ(engine::inspectNode(*label).text, "公主") << "scene dumps show the text";
     float small = label->getContentSize().width;
     EXPECT_GT(small, 0);
     label->setSystemFontSize(48);
