@@ -9,8 +9,8 @@
 #include "engine/base/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
-#include "engine/platform/HeadlessGLView.h"
 #include "engine/platform/DeviceLanguage.h"
+#include "engine/platform/HeadlessGLView.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 

@@ -21,16 +21,15 @@ public:
         return it == mapdata.end() ? nullptr : it->second.get();
     }
 
-    // Every row whose key continues the group `prefix` with ":" ("Common" or "Common:"), in key
-    // order. The result is shared: the next Lis of this table overwrites it.
+    // The rows of the group `prefix` ("Common" or "Common:" give "Common:button", never
+    // "Commonwealth"), in key order: those whose key followed by ":" begins with the prefix and ":".
+    // The result is shared: the next Lis of this table overwrites it.
     static std::vector<T*>& Lis(std::string prefix) {
         T::InitData();
         arr.clear();
         if (prefix.empty() || prefix.back() != ':') prefix += ':';
-        for (auto it = mapdata.lower_bound(prefix); it != mapdata.end(); ++it) {
-            if (it->first.compare(0, prefix.size(), prefix) != 0) break;
-            arr.push_back(it->second.get());
-        }
+        for (const auto& [key, row] : mapdata)
+            if ((key + ':').compare(0, prefix.size(), prefix) == 0) arr.push_back(row.get());
         return arr;
     }
 

@@ -33,6 +33,7 @@ TEST_F(ConfigTables, LisTakesWholeGroupsInKeyOrder) {
         {"Comm", {}},  // the first letters of a group are not a group
         {"", {}},      // becomes ":" and matches nothing
         {"HomePage", {"HomePage:001", "HomePage:002"}},
+        {"Game:001", {"Game:001"}},  // a whole key is a group of one
     };
     for (const Case& c : cases) EXPECT_EQ(keysOf(Sounds::Lis(c.prefix)), c.keys) << c.prefix;
 }
