@@ -42,6 +42,7 @@ protected:
     test::Ink show(Label* label) {
         engine::RefPtr<Label> keep(label);  // running a scene drains the autorelease pool
         engine::Scene* scene = gl.runScene();
+        label->removeFromParent();
         label->setAnchorPoint({0, 0});
         label->setPosition(100, 300);
         scene->addChild(label);
@@ -133,10 +134,24 @@ TEST_F(LabelRender, WrappingAtAFixedWidthMakesMoreLinesWithinTheWidth) {
 }
 
 TEST_F(LabelRender, TextColourOutlineAndTheNodesOpacityReachThePixels) {
-    Label* red = Label::createWithSystemFont("中文", "", 40);
-    red->setTextColor({255, 0, 0, 255});
-    test::Ink ink = show(red);
-    EXPECT_GT(ink.reddish, ink.pixels / 2);
+    for (bool byNodeColour : {false, true}) {
+        Label* red = Label::createWithSystemFont("中文", "", 40);
+        if (byNodeColour)
+            red->setColor({255, 0, 0});
+        else
+            red->setTextColor({255, 0, 0, 255});
+        test::Ink ink = show(red);
+        EXPECT_GT(ink.reddish, ink.pixels / 2) << byNodeColour;
+    }
+
+    engine::RefPtr<Label> plain(Label::createWithSystemFont("中", "", 40));
+    test::Ink unshadowed = show(plain.get());
+    plain->enableShadow({128, 128, 128, 255}, {6, -6}, 0);
+    test::Ink shadowed = show(plain.get());
+    EXPECT_EQ(shadowed.maxX, unshadowed.maxX + 6) << "the shadow sits right of the letter";
+    EXPECT_EQ(shadowed.minY, unshadowed.minY - 6) << "and below it";
+    EXPECT_EQ(stats().quads, 2u) << "one shadow quad under one letter";
+    EXPECT_EQ(stats().drawCalls, 1u);
 
     Label* outlined = Label::createWithTTF("HI", kLatinFont, 40);
     ASSERT_TRUE(outlined);
@@ -144,7 +159,7 @@ TEST_F(LabelRender, TextColourOutlineAndTheNodesOpacityReachThePixels) {
     outlined->enableOutline({255, 0, 0, 255}, 3);
     EXPECT_GT(outlined->getContentSize().width, plainWidth) << "the outline widens each letter";
     EXPECT_EQ(outlined->getTTFConfig().outlineSize, 3);
-    ink = show(outlined);
+    test::Ink ink = show(outlined);
     EXPECT_GT(ink.reddish, 100) << "the red outline shows around the white letters";
     EXPECT_LT(ink.reddish, ink.pixels - 100) << "the white fill is drawn over it";
 
