@@ -201,9 +201,12 @@ bool SpriteFrameCache::addSheet(const std::string& sheetPath, const PlistValue& 
                 name.c_str());
             continue;
         }
+        // Not autoreleased: a purge later in this frame must see the cache as its only holder.
+        RefPtr<SpriteFrame> frame(new SpriteFrame());
+        frame->release();
+        frame->init(texture, g->rect, g->rotated, g->offset, g->originalSize);
         dropAliasesOf(name);
-        _frames[name] = {SpriteFrame::create(texture, g->rect, g->rotated, g->offset, g->originalSize),
-                         sheetPath};
+        _frames[name] = {frame, sheetPath};
         for (const PlistValue& alias : entry["aliases"].asArray())
             if (alias.isString() && !alias.asString().empty()) _aliases[alias.asString()] = name;
     }
