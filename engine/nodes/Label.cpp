@@ -12,6 +12,7 @@
 #include "engine/textures/Texture2D.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -161,10 +162,13 @@ void Label::setSystemFontName(const std::string& fontName) {
 }
 
 void Label::setSystemFontSize(float fontSize) {
-    _systemFontSize = fontSize;
-    _ttfConfig.fontFilePath.clear();
-    if (!useAtlas(systemAtlas(), Type::SYSTEM_FONT))
-        log(kTag, "system font size %g cannot be used; the label keeps its font", fontSize);
+    float previous = std::exchange(_systemFontSize, fontSize);
+    if (useAtlas(systemAtlas(), Type::SYSTEM_FONT)) {
+        _ttfConfig.fontFilePath.clear();
+        return;
+    }
+    _systemFontSize = previous;
+    log(kTag, "system font size %g cannot be used; the label keeps its font", fontSize);
 }
 
 // --- Text, area, alignment ---

@@ -255,6 +255,8 @@ TEST_F(LabelRender, AnEmptyLabelTakesItsFontLaterAndSizesFollowTheSystemFont) {
     EXPECT_GT(small, 0);
     label->setSystemFontSize(48);
     EXPECT_NEAR(label->getContentSize().width, small * 4, 4) << "the default size is 12";
+    label->setSystemFontSize(-1);
+    EXPECT_EQ(label->getSystemFontSize(), 48) << "an unusable size is refused";
     EXPECT_TRUE(label->setTTFConfig({kLatinFont, 30, 0}));
     EXPECT_EQ(label->getLabelType(), Label::Type::TTF);
     label->setSystemFontSize(20);
