@@ -6,15 +6,14 @@
 
 #include "engine/nodes/Node.h"
 #include "engine/nodes/ParticleSystemSimulation.h"
+#include "engine/renderer/GLProgram.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/textures/Texture2D.h"
 
 #include <string>
 #include <vector>
 
 namespace engine {
-
-class GLProgram;
-class Texture2D;
 
 class ParticleSystem : public Node {
 public:
