@@ -3,6 +3,7 @@
 // callbacks that stop or restart the action under it.
 #include "TimelineFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,14 +30,19 @@ private:
 };
 
 TEST_F(PlaybackTest, EachStepOfASixtiethAdvancesOneFrame) {
-    ActionTimeline* play = run(action(600, {}));
-    play->gotoFrameAndPlay(0, false);
-    for (int frame = 1; frame <= 600; ++frame) {
-        stepFrames(1);
-        ASSERT_EQ(play->getCurrentFrame(), frame);
+    // Sixtieths as floats, and one float step short of that.
+    for (float delta : {1.0f / 60, std::nextafter(1.0f / 60, 0.0f)}) {
+        SCOPED_TRACE(delta);
+        ActionTimeline* play = run(action(600, {}));
+        play->gotoFrameAndPlay(0, false);
+        for (int frame = 1; frame <= 600; ++frame) {
+            stepFrames(1, delta);
+            ASSERT_EQ(play->getCurrentFrame(), frame);
+        }
+        EXPECT_FALSE(play->isPlaying());
+        EXPECT_DOUBLE_EQ(play->getCurrentTime(), 10.0);
+        root->stopAction(play);
     }
-    EXPECT_FALSE(play->isPlaying());
-    EXPECT_DOUBLE_EQ(play->getCurrentTime(), 10.0);
 }
 
 TEST_F(PlaybackTest, ALoopShowsItsEndFrameThenStartsOverAndFiresEachEventOncePerPass) {
