@@ -13,8 +13,7 @@ namespace {
 using engine::AutoreleasePool;
 using engine::Label;
 
-const std::string kForty =
-    "公主的魔法裙子闪闪发光真漂亮她戴上王冠和项链在舞台上跳舞仙女送来翅膀花朵鞋子耳环";
+const std::string kForty = "公主的魔法裙子闪闪发光真漂亮她戴上王冠和项链在舞台上跳舞仙女送来翅膀花朵鞋子耳环";
 
 void BM_ChineseLabelColdAtlas(benchmark::State& state) {
     for (auto _ : state) {

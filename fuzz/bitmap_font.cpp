@@ -12,8 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::BitmapFontData font;
     std::string error;
-    if (!engine::parseBitmapFont(std::string_view(reinterpret_cast<const char*>(data), size), font, error)) return 0;
-    if (font.lineHeight <= 0 || font.pageWidth <= 0 || font.pageHeight <= 0 || font.chars.empty()) std::abort();
+    if (!engine::parseBitmapFont(std::string_view(reinterpret_cast<const char*>(data), size), font, error))
+        return 0;
+    if (font.lineHeight <= 0 || font.pageWidth <= 0 || font.pageHeight <= 0 || font.chars.empty())
+        std::abort();
     for (const auto& [id, glyph] : font.chars) {
         bool inside = glyph.x >= 0 && glyph.y >= 0 && glyph.width >= 0 && glyph.height >= 0 &&
                       glyph.x + glyph.width <= font.pageWidth && glyph.y + glyph.height <= font.pageHeight;

@@ -74,7 +74,8 @@ Label* Label::createTTF(const TTFConfig& config, const std::string& text, TextHA
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
     Label* label = create();
     label->_systemFontName = fontName;
     label->_systemFontSize = fontSize;
@@ -132,10 +133,11 @@ bool Label::setTTFConfig(const TTFConfig& config) {
         setSystemFontSize(config.fontSize);
         return true;
     }
-    FontAtlas* atlas = FontAtlasCache::getFontAtlasTTF(config.fontFilePath, config.fontSize, config.outlineSize);
+    FontAtlas* atlas =
+        FontAtlasCache::getFontAtlasTTF(config.fontFilePath, config.fontSize, config.outlineSize);
     if (!atlas) {
-        log(kTag, "font '%s' at size %g cannot be used; the label keeps its font", config.fontFilePath.c_str(),
-            config.fontSize);
+        log(kTag, "font '%s' at size %g cannot be used; the label keeps its font",
+            config.fontFilePath.c_str(), config.fontSize);
         return false;
     }
     _ttfConfig = config;
@@ -346,15 +348,17 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform, uint32_t 
         }
         Texture2D* texture = _atlas->getPageTexture(batch->page);
         if (!texture || !program) continue;
-        const BlendFunc& blend = _atlas->hasPremultipliedAlpha(batch->page) ? BlendFunc::ALPHA_PREMULTIPLIED
-                                                                           : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        const BlendFunc& blend = _atlas->hasPremultipliedAlpha(batch->page)
+                                     ? BlendFunc::ALPHA_PREMULTIPLIED
+                                     : BlendFunc::ALPHA_NON_PREMULTIPLIED;
         std::size_t commandCount = (batch->worldQuads.size() + kQuadsPerCommand - 1) / kQuadsPerCommand;
-        while (batch->commands.size() < commandCount) batch->commands.push_back(std::make_unique<QuadCommand>());
+        while (batch->commands.size() < commandCount)
+            batch->commands.push_back(std::make_unique<QuadCommand>());
         for (std::size_t c = 0; c < commandCount; ++c) {
             std::size_t first = c * kQuadsPerCommand;
             auto count = static_cast<unsigned>(std::min(kQuadsPerCommand, batch->worldQuads.size() - first));
-            batch->commands[c]->init(_globalZOrder, texture->getName(), program, blend, &batch->worldQuads[first],
-                                     count);
+            batch->commands[c]->init(_globalZOrder, texture->getName(), program, blend,
+                                     &batch->worldQuads[first], count);
             renderer->addCommand(batch->commands[c].get());
         }
     }

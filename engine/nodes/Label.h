@@ -32,7 +32,8 @@ public:
     static Label* create();
     // Null (logged) when the font file cannot be loaded.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size(),
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     static Label* createWithTTF(const TTFConfig& config, const std::string& text,
                                 TextHAlignment hAlignment = TextHAlignment::LEFT, float maxLineWidth = 0);
@@ -95,7 +96,8 @@ public:
     void enableOutline(const Color4B& color, int size = 1);
     const Color4B& getOutlineColor() const { return _outlineColor; }
     // A copy of the letters under them, moved by `offset` points; blur is not drawn.
-    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2), int blur = 0);
+    void enableShadow(const Color4B& color = Color4B(0, 0, 0, 128), const Size& offset = Size(2, -2),
+                      int blur = 0);
     bool isShadowEnabled() const { return _shadowEnabled; }
 
     // The atlas the letters come from (null when no font could be loaded).

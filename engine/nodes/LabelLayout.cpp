@@ -52,7 +52,8 @@ private:
     void breakParagraph(std::size_t begin, std::size_t end) {
         const float wrap = _in.wrapWidth;
         std::size_t lineStart = begin;
-        std::size_t breakEnd = 0, breakNext = 0;  // a break opportunity on this line, when breakEnd > lineStart
+        std::size_t breakEnd = 0,
+                    breakNext = 0;  // a break opportunity on this line, when breakEnd > lineStart
         float x = 0;
         std::size_t i = begin;
         while (i < end) {

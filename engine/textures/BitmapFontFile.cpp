@@ -120,8 +120,9 @@ bool parseBitmapFont(std::string_view text, BitmapFontData& font, std::string& e
             auto width = line.integer("scaleW", 1, kMaxPageSide);
             auto height = line.integer("scaleH", 1, kMaxPageSide);
             if (!lineHeight || !width || !height) {
-                error = "line " + std::to_string(lineNumber) +
-                        ": common needs a lineHeight and a page size (scaleW, scaleH) above zero and in range";
+                error =
+                    "line " + std::to_string(lineNumber) +
+                    ": common needs a lineHeight and a page size (scaleW, scaleH) above zero and in range";
                 return false;
             }
             font.lineHeight = *lineHeight;

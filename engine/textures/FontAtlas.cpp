@@ -57,7 +57,8 @@ FontAtlas* FontAtlas::createWithFreeType(FontFreeType* font, const std::string& 
     return createAutoreleased<FontAtlas>(font, fallbackFamily);
 }
 
-FontAtlas* FontAtlas::createWithBitmapFont(const BitmapFontData& font, const std::vector<RefPtr<Texture2D>>& pages,
+FontAtlas* FontAtlas::createWithBitmapFont(const BitmapFontData& font,
+                                           const std::vector<RefPtr<Texture2D>>& pages,
                                            const Vec2& imageOffset) {
     return createAutoreleased<FontAtlas>(font, pages, imageOffset);
 }
@@ -129,10 +130,11 @@ FontFreeType* FontAtlas::fontFor(char32_t character) {
     if (location.empty()) return _font.get();  // its missing-glyph box shows that something is missing
     bool known = location.path == _font->getPath() && location.faceIndex == _font->getFaceIndex();
     for (const RefPtr<FontFreeType>& fallback : _fallbacks)
-        known = known || (location.path == fallback->getPath() && location.faceIndex == fallback->getFaceIndex());
+        known =
+            known || (location.path == fallback->getPath() && location.faceIndex == fallback->getFaceIndex());
     if (known) return _font.get();  // fontconfig's idea of coverage differs from the face's
-    FontFreeType* fallback =
-        FontFreeType::create(location.path, location.faceIndex, _font->getFontSize(), _font->getOutlineSize());
+    FontFreeType* fallback = FontFreeType::create(location.path, location.faceIndex, _font->getFontSize(),
+                                                  _font->getOutlineSize());
     if (!fallback) return _font.get();
     _fallbacks.emplace_back(fallback);
     return fallback;
@@ -216,8 +218,8 @@ Texture2D* FontAtlas::getPageTexture(std::size_t index) {
         page.texture = texture;
         page.dirtyTop = page.dirtyBottom = 0;
     } else if (page.dirtyTop < page.dirtyBottom) {
-        page.texture->updateWithData(&page.pixels[static_cast<size_t>(page.dirtyTop) * side], 0, page.dirtyTop, side,
-                                     page.dirtyBottom - page.dirtyTop);
+        page.texture->updateWithData(&page.pixels[static_cast<size_t>(page.dirtyTop) * side], 0,
+                                     page.dirtyTop, side, page.dirtyBottom - page.dirtyTop);
         page.dirtyTop = page.dirtyBottom = 0;
     }
     return page.texture.get();

@@ -39,13 +39,15 @@ public:
     static FontAtlas* createWithFreeType(FontFreeType* font, const std::string& fallbackFamily);
     // Every letter of `font`, its pictures moved by `imageOffset` (a font drawn inside a larger
     // sheet); `pages` by page id, each null or the picture of that page.
-    static FontAtlas* createWithBitmapFont(const BitmapFontData& font, const std::vector<RefPtr<Texture2D>>& pages,
+    static FontAtlas* createWithBitmapFont(const BitmapFontData& font,
+                                           const std::vector<RefPtr<Texture2D>>& pages,
                                            const Vec2& imageOffset);
 
     FontAtlas();
     ~FontAtlas() override;
     bool init(FontFreeType* font, const std::string& fallbackFamily);
-    bool init(const BitmapFontData& font, const std::vector<RefPtr<Texture2D>>& pages, const Vec2& imageOffset);
+    bool init(const BitmapFontData& font, const std::vector<RefPtr<Texture2D>>& pages,
+              const Vec2& imageOffset);
 
     float getLineHeight() const { return _lineHeight; }
     float getKerning(char32_t left, char32_t right) const;

@@ -48,7 +48,8 @@ FontAtlas* store(const std::string& key, FontAtlas* atlas) {
 
 FontAtlas* freeTypeAtlas(const std::string& key, const FontLocation& font, float size, int outlineSize,
                          const std::string& fallbackFamily) {
-    FontFreeType* face = FontFreeType::create(font.path, font.faceIndex, size, std::clamp(outlineSize, 0, kMaxOutline));
+    FontFreeType* face =
+        FontFreeType::create(font.path, font.faceIndex, size, std::clamp(outlineSize, 0, kMaxOutline));
     return face ? store(key, FontAtlas::createWithFreeType(face, fallbackFamily)) : nullptr;
 }
 
@@ -58,7 +59,8 @@ bool isSafePageName(const std::string& name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find_first_of("/\\", start);
-        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0) return false;
+        if (name.compare(start, end == std::string::npos ? std::string::npos : end - start, "..") == 0)
+            return false;
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -93,7 +95,8 @@ FontAtlas* FontAtlasCache::getFontAtlasBMFont(const std::string& fntFile, const 
         log(kTag, "bitmap font '%s' not found", fntFile.c_str());
         return nullptr;
     }
-    std::string key = "fnt|" + fullPath + "|" + std::to_string(imageOffset.x) + "," + std::to_string(imageOffset.y);
+    std::string key =
+        "fnt|" + fullPath + "|" + std::to_string(imageOffset.x) + "," + std::to_string(imageOffset.y);
     if (FontAtlas* atlas = cached(key)) return atlas;
 
     std::string text, error;
@@ -113,13 +116,14 @@ FontAtlas* FontAtlasCache::getFontAtlasBMFont(const std::string& fntFile, const 
             continue;
         }
         if (!isSafePageName(page)) {
-            log(kTag, "%s: page picture '%s' is outside the font's folder; the font is refused", fullPath.c_str(),
-                page.c_str());
+            log(kTag, "%s: page picture '%s' is outside the font's folder; the font is refused",
+                fullPath.c_str(), page.c_str());
             return nullptr;
         }
         Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(folder + page);
         if (!texture) {
-            log(kTag, "%s: page picture '%s' cannot be loaded; the font is refused", fullPath.c_str(), page.c_str());
+            log(kTag, "%s: page picture '%s' cannot be loaded; the font is refused", fullPath.c_str(),
+                page.c_str());
             return nullptr;
         }
         pages.emplace_back(texture);

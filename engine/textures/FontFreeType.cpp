@@ -82,7 +82,8 @@ bool FontFreeType::init(const std::string& fullPath, int faceIndex, float size, 
         log(kTag, "cannot read a font from %s", fullPath.c_str());
         return false;
     }
-    if (!FT_IS_SCALABLE(_face) || FT_Set_Char_Size(_face, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72)) {
+    if (!FT_IS_SCALABLE(_face) ||
+        FT_Set_Char_Size(_face, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72)) {
         log(kTag, "%s is not a scalable font", fullPath.c_str());
         return false;
     }
@@ -97,7 +98,8 @@ bool FontFreeType::init(const std::string& fullPath, int faceIndex, float size, 
             log(kTag, "%s: no stroker, the outline is dropped", fullPath.c_str());
             _outlineSize = 0;
         } else {
-            FT_Stroker_Set(_stroker, _outlineSize * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            FT_Stroker_Set(_stroker, _outlineSize * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND,
+                           0);
         }
     }
     const FT_Size_Metrics& metrics = _face->size->metrics;
@@ -111,13 +113,14 @@ bool FontFreeType::hasGlyph(char32_t character) const { return FT_Get_Char_Index
 float FontFreeType::getKerning(char32_t left, char32_t right) const {
     if (!FT_HAS_KERNING(_face)) return 0;
     FT_Vector delta{};
-    if (FT_Get_Kerning(_face, FT_Get_Char_Index(_face, left), FT_Get_Char_Index(_face, right), FT_KERNING_DEFAULT,
-                       &delta) != 0)
+    if (FT_Get_Kerning(_face, FT_Get_Char_Index(_face, left), FT_Get_Char_Index(_face, right),
+                       FT_KERNING_DEFAULT, &delta) != 0)
         return 0;
     return fromFixed(delta.x);
 }
 
-bool FontFreeType::renderGlyph(char32_t character, GlyphBitmap& fill, GlyphBitmap* outline, float& advance) const {
+bool FontFreeType::renderGlyph(char32_t character, GlyphBitmap& fill, GlyphBitmap* outline,
+                               float& advance) const {
     FT_UInt index = FT_Get_Char_Index(_face, character);
     if (FT_Load_Glyph(_face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) {
         log(kTag, "%s: cannot load the glyph of U+%04X", _path.c_str(), static_cast<unsigned>(character));

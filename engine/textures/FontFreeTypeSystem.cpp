@@ -20,7 +20,8 @@ constexpr const char* kPreferredLanguage = "zh-cn";
 bool fontconfigReady() {
     static const bool ready = [] {
         if (FcInit()) {
-            std::atexit(FcFini);  // our patterns never outlive a call, so nothing of fontconfig is in use at exit
+            std::atexit(
+                FcFini);  // our patterns never outlive a call, so nothing of fontconfig is in use at exit
             return true;
         }
         log(kTag, "fontconfig cannot load its configuration; system fonts are unavailable");

@@ -16,7 +16,8 @@
 namespace host {
 namespace {
 
-const char* const kSampleText = "The quick brown fox jumps over the lazy dog 0123456789\n公主的魔法裙子闪闪发光，真漂亮！";
+const char* const kSampleText =
+    "The quick brown fox jumps over the lazy dog 0123456789\n公主的魔法裙子闪闪发光，真漂亮！";
 constexpr float kMargin = 20;
 
 // The labels stacked from the top of the visible area, each wrapped to its width.
@@ -42,7 +43,8 @@ engine::Scene* stackScene(const std::vector<engine::Label*>& labels, const std::
 }
 
 void ignoreAnimation(const std::string& animation) {
-    if (!animation.empty()) engine::log("host", "a font has no animations; --anim %s ignored", animation.c_str());
+    if (!animation.empty())
+        engine::log("host", "a font has no animations; --anim %s ignored", animation.c_str());
 }
 
 float lineWidth() { return engine::Director::getInstance()->getVisibleSize().width - 2 * kMargin; }

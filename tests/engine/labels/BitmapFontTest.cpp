@@ -79,11 +79,13 @@ TEST(BitmapFontFile, MalformedFilesAreRefusedWithAReasonOrLoseOnlyTheirBadCharac
          common + page + good + "common lineHeight=8 scaleW=32 scaleH=8\n", false, 0},
         {"unclosed quote", common + "page id=0 file=\"p.png\n" + good, true, 1},
         {"char outside the page", common + page + good + "char id=66 x=30 y=0 width=8 height=10\n", true, 1},
-        {"char on a missing page", common + page + good + "char id=66 x=0 y=0 width=8 height=10 page=3\n", true, 1},
-        {"negative picture size", common + page + good + "char id=66 x=0 y=0 width=-8 height=10\n", true, 1},
-        {"code point out of range", common + page + good + "char id=1114112 x=0 y=0 width=1 height=1\n", true, 1},
-        {"unknown tags and keys", "whatever a=b\n" + common + page + "char id=65 x=0 y=0 width=8 height=10 foo\n",
+        {"char on a missing page", common + page + good + "char id=66 x=0 y=0 width=8 height=10 page=3\n",
          true, 1},
+        {"negative picture size", common + page + good + "char id=66 x=0 y=0 width=-8 height=10\n", true, 1},
+        {"code point out of range", common + page + good + "char id=1114112 x=0 y=0 width=1 height=1\n", true,
+         1},
+        {"unknown tags and keys",
+         "whatever a=b\n" + common + page + "char id=65 x=0 y=0 width=8 height=10 foo\n", true, 1},
     };
     for (const Case& c : cases) {
         BitmapFontData font;
@@ -121,12 +123,9 @@ TEST_F(BitmapFontLabel, MeasuresFromTheFontFile) {
         int lines;
     };
     const Case cases[] = {
-        {"A", {10, 16}, 1},
-        {"AB", {16, 16}, 1},  // 10 + 8 - 2 kerning
-        {"BA", {18, 16}, 1},
-        {"AB\nA", {16, 32}, 2},
-        {"A A", {25, 16}, 1},
-        {"AZA", {20, 16}, 1},  // a missing letter takes no room
+        {"A", {10, 16}, 1},   {"AB", {16, 16}, 1},  // 10 + 8 - 2 kerning
+        {"BA", {18, 16}, 1},  {"AB\nA", {16, 32}, 2},
+        {"A A", {25, 16}, 1}, {"AZA", {20, 16}, 1},  // a missing letter takes no room
     };
     for (const Case& c : cases) {
         Label* label = Label::createWithBMFont(fnt, c.text);
@@ -159,13 +158,18 @@ TEST_F(BitmapFontLabel, DrawsEachLetterWhereTheFileSays) {
 }
 
 TEST_F(BitmapFontLabel, FontsThatCannotBeUsedGiveNullAndALog) {
-    std::string noPage = folder.write("nopage.fnt", "common lineHeight=16 scaleW=32 scaleH=16\npage id=0 file=\"gone.png\"\n"
-                                                    "char id=65 x=0 y=0 width=8 height=10 xadvance=10\n");
-    std::string climbing = folder.write("sub/climb.fnt", "common lineHeight=16 scaleW=32 scaleH=16\n"
-                                                         "page id=0 file=\"../tiny page.png\"\n"
-                                                         "char id=65 x=0 y=0 width=8 height=10 xadvance=10\n");
-    std::string zeroPage = folder.write("zero.fnt", "common lineHeight=16 scaleW=0 scaleH=0\npage id=0 file=\"tiny page.png\"\n"
-                                                    "char id=65 x=0 y=0 width=0 height=0 xadvance=10\n");
+    std::string noPage =
+        folder.write("nopage.fnt",
+                     "common lineHeight=16 scaleW=32 scaleH=16\npage id=0 file=\"gone.png\"\n"
+                     "char id=65 x=0 y=0 width=8 height=10 xadvance=10\n");
+    std::string climbing = folder.write("sub/climb.fnt",
+                                        "common lineHeight=16 scaleW=32 scaleH=16\n"
+                                        "page id=0 file=\"../tiny page.png\"\n"
+                                        "char id=65 x=0 y=0 width=8 height=10 xadvance=10\n");
+    std::string zeroPage =
+        folder.write("zero.fnt",
+                     "common lineHeight=16 scaleW=0 scaleH=0\npage id=0 file=\"tiny page.png\"\n"
+                     "char id=65 x=0 y=0 width=0 height=0 xadvance=10\n");
     LogLines log;
     EXPECT_EQ(Label::createWithBMFont(folder.path() + "missing.fnt", "A"), nullptr);
     EXPECT_EQ(Label::createWithBMFont(noPage, "A"), nullptr);

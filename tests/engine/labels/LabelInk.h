@@ -15,7 +15,7 @@ namespace test {
 struct Ink {
     int pixels = 0;
     int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;  // design points, y up
-    int reddish = 0;  // pixels clearly more red than green
+    int reddish = 0;                                           // pixels clearly more red than green
     int width() const { return pixels ? maxX - minX + 1 : 0; }
     int height() const { return pixels ? maxY - minY + 1 : 0; }
     float centreX() const { return (minX + maxX) / 2.f; }

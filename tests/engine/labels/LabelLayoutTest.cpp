@@ -84,7 +84,8 @@ TEST(LabelLayout, AlignsLinesInTheAreaAndTheBlockVertically) {
     };
     // "ab" is 20 wide and one 20-point line, in a 100 × 100 area.
     const Case cases[] = {
-        {TextHAlignment::LEFT, TextVAlignment::TOP, 0, 100},     {TextHAlignment::CENTER, TextVAlignment::CENTER, 40, 60},
+        {TextHAlignment::LEFT, TextVAlignment::TOP, 0, 100},
+        {TextHAlignment::CENTER, TextVAlignment::CENTER, 40, 60},
         {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, 80, 20},
     };
     for (const Case& c : cases) {
@@ -113,10 +114,22 @@ TEST(LabelUtf8, DecodesWellFormedTextAndSkipsEveryMalformedByte) {
     const Case cases[] = {
         {"ASCII and Chinese", "a\xe5\x85\xac\xe4\xb8\xbb", U"a公主"},
         {"four-byte sequence", "\xf0\x9f\x91\x91", U"\U0001F451"},
-        {"stray continuation and invalid lead", "a\x80\xff" "b", U"ab"},
-        {"overlong slash", "\xc0\xaf" "c", U"c"},
-        {"surrogate", "\xed\xa0\x80" "d", U"d"},
-        {"beyond U+10FFFF", "\xf4\x90\x80\x80" "e", U"e"},
+        {"stray continuation and invalid lead",
+         "a\x80\xff"
+         "b",
+         U"ab"},
+        {"overlong slash",
+         "\xc0\xaf"
+         "c",
+         U"c"},
+        {"surrogate",
+         "\xed\xa0\x80"
+         "d",
+         U"d"},
+        {"beyond U+10FFFF",
+         "\xf4\x90\x80\x80"
+         "e",
+         U"e"},
         {"truncated at the end", "f\xe4\xb8", U"f"},
         {"truncated before ASCII", "\xe4\xb8g", U"g"},
     };

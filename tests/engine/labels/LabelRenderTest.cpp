@@ -58,7 +58,8 @@ TEST_F(LabelRender, ChineseRendersWithAWidthThatGrowsByCharacterAndALineHigh) {
     };
     const Case cases[] = {
         {"system font", [](const std::string& text) { return Label::createWithSystemFont(text, "", 40); }},
-        {"unknown family", [](const std::string& text) { return Label::createWithSystemFont(text, "Arial", 40); }},
+        {"unknown family",
+         [](const std::string& text) { return Label::createWithSystemFont(text, "Arial", 40); }},
         {"Latin font file, Han from the fallback",
          [](const std::string& text) { return Label::createWithTTF(text, kLatinFont, 40); }},
     };
@@ -239,7 +240,9 @@ TEST_F(LabelRender, FontsThatCannotBeUsedAreLoggedAndChangeNothing) {
     EXPECT_EQ(label->getContentSize(), before);
 
     // Malformed UTF-8 loses only the bad bytes.
-    label->setString("a\xff\xc0" "b");
+    label->setString(
+        "a\xff\xc0"
+        "b");
     EXPECT_EQ(label->getStringLength(), 2);
     EXPECT_GT(label->getContentSize().width, 0);
 }
