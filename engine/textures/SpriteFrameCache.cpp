@@ -141,7 +141,14 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     // texture is freed after GL is gone.
     static SpriteFrameCache* cache = [] {
         auto* instance = new SpriteFrameCache();
-        Director::getInstance()->addPurgeHook([instance] { instance->removeUnusedSpriteFrames(); });
+        Director::getInstance()->addPurgeHook([instance] {
+            // The director frees unused textures before its hooks run: the sheet textures that
+            // only the dropped frames held are freed now.
+            std::size_t before = instance->getSpriteFrameCount();
+            instance->removeUnusedSpriteFrames();
+            if (instance->getSpriteFrameCount() < before)
+                Director::getInstance()->getTextureCache()->removeUnusedTextures();
+        });
         return instance;
     }();
     return cache;

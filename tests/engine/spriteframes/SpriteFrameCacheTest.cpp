@@ -181,9 +181,16 @@ TEST_F(SpriteFrames, UnusedFramesGoOnPurgeAndSheetsAreRemovedByFile) {
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(second));
 
     RefPtr<SpriteFrame> kept = cache->getSpriteFrameByName("turned.png");
+    TextureCache* textures = Director::getInstance()->getTextureCache();
     Director::getInstance()->purgeCachedData();
     EXPECT_EQ(cache->getSpriteFrameCount(), 1u) << "only the held frame stays";
-    EXPECT_NE(cache->getSpriteFrameByName("turned.png"), nullptr);
+    EXPECT_NE(textures->getTextureForKey(files.path("sheet.png")), nullptr)
+        << "the held frame keeps its texture";
+    kept = nullptr;
+    Director::getInstance()->purgeCachedData();
+    EXPECT_EQ(textures->getTextureForKey(files.path("sheet.png")), nullptr)
+        << "one purge frees frames and texture";
+    EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
     EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded(first));
     ASSERT_TRUE(cache->addSpriteFramesWithFile(first)) << "a purged sheet loads again";
     EXPECT_EQ(cache->getSpriteFrameCount(), 2u);
