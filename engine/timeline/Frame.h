@@ -7,6 +7,7 @@
 #include "engine/actions/TweenFunction.h"
 #include "engine/base/Ref.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {

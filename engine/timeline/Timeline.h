@@ -38,18 +38,18 @@ public:
     // The timeline action this timeline is in (not retained: it owns us), or null.
     ActionTimeline* getActionTimeline() const { return _actionTimeline; }
 
-    // Playback. Shows `frameIndex`: the value of the last keyframe at or before it (the first
-    // keyframe before any), or between it and the next keyframe while tweening. A value that is
-    // held is set once when its keyframe becomes current, or again with `reapply`, so the node is
-    // free for other changes in between.
+private:
+    friend class Frame;
+    friend class ActionTimeline;
+
+    // Playback, for the owning action. Shows `frameIndex`: the value of the last keyframe at or
+    // before it (the first keyframe before any), or between it and the next keyframe while
+    // tweening. A held value is set once when its keyframe becomes current, or again with
+    // `reapply`, so the node is free for other changes in between.
     void showFrame(int frameIndex, bool reapply);
     // Calls onEnter on the keyframes with an index in [first, last], in order. Stops when a frame
     // changes this timeline's frames.
     void enterFrames(int first, int last, int currentFrameIndex);
-
-private:
-    friend class Frame;
-    friend class ActionTimeline;
 
     // Restores index order after a frame's index changed (ties keep their order).
     void sortFrames();
