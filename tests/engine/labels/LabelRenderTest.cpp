@@ -180,7 +180,7 @@ TEST_F(LabelRender, LabelsOfOneFontAndSizeShareAtlasPageAndDrawCall) {
     engine::Scene* scene = gl.runScene();
     Label* first = Label::createWithSystemFont("公主", "", 36);
     Label* second = Label::createWithSystemFont("裙子公主", "", 36);
-    Label* otherSize = Label::createWithSystemFont("公主", "", 24);
+    engine::RefPtr<Label> otherSize(Label::createWithSystemFont("公主", "", 24));  // outlives the frames
     ASSERT_TRUE(first && second && otherSize);
     EXPECT_EQ(first->getFontAtlas(), second->getFontAtlas());
     EXPECT_NE(first->getFontAtlas(), otherSize->getFontAtlas());
@@ -195,12 +195,13 @@ TEST_F(LabelRender, LabelsOfOneFontAndSizeShareAtlasPageAndDrawCall) {
     EXPECT_EQ(stats().quads, 6u);
     EXPECT_EQ(first->getFontAtlas()->getPageTexture(0)->getPixelFormat(), engine::Texture2D::PixelFormat::A8);
 
-    // Once no label holds it, the purge frees the atlas.
+    // Once no label holds it, the purge frees the atlas; one still in use stays.
     std::size_t before = engine::FontAtlasCache::getAtlasCount();
     scene->removeAllChildren();
     engine::AutoreleasePool::current().clear();
     engine::Director::getInstance()->purgeCachedData();
     EXPECT_LT(engine::FontAtlasCache::getAtlasCount(), before);
+    EXPECT_EQ(Label::createWithSystemFont("公主", "", 24)->getFontAtlas(), otherSize->getFontAtlas());
 }
 
 TEST_F(LabelRender, AnAtlasGrowsByPagesAndEveryLetterStillDraws) {
