@@ -1,0 +1,142 @@
+// engine_particles.cpp — 10 particle systems of 200 particles each, running full: CPU time per
+// frame of the simulation step (update), the visit that builds and queues their quads, and the
+// submission that batches and issues them, with draw calls, quads and allocations per frame.
+// Rasterising is finished outside the timed part.
+#include "tests/support/GLTestEnvironment.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/Texture2D.h"
+
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+// C++ allocations while a frame is measured, after the warm-up: a steady frame should make none.
+bool g_countAllocations = false;
+unsigned long g_allocations = 0;
+
+}  // namespace
+
+// The replacements pair malloc with free; GCC cannot see that they replace the standard pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (g_countAllocations) ++g_allocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double microsecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// A sparkle like the game's: 200 particles living 1 s (200 born a second), thrown up and pulled
+// down, shrinking, fading and spinning.
+engine::ParticleSystem* sparkle(engine::Texture2D* texture) {
+    engine::ParticleSystem* system = engine::ParticleSystem::createWithTotalParticles(200);
+    engine::ParticleSystemConfig config = system->getConfig();
+    config.life = 1;
+    config.lifeVar = 0.2f;
+    config.emissionRate = 200;
+    config.angle = 90;
+    config.angleVar = 180;
+    config.gravityMode.speed = 120;
+    config.gravityMode.speedVar = 40;
+    config.gravityMode.gravity = {0, -200};
+    config.gravityMode.tangentialAccel = 30;
+    config.startSize = 24;
+    config.endSize = 4;
+    config.endSpin = 180;
+    config.endColor = {1, 0.6f, 0.8f, 0};
+    config.blend = engine::BlendFunc::ADDITIVE;
+    system->setConfig(config);
+    system->setTexture(texture);
+    system->setRandomSeed(42);
+    return system;
+}
+
+void BM_ParticleSystems(benchmark::State& state) {
+    test::GLTestEnvironment gl;
+    if (!gl.isReady()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    engine::Scene* scene = gl.runScene();
+    std::vector<engine::Color4B> pixels(16 * 16, engine::Color4B(255, 255, 255, 255));
+    engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
+    texture->release();
+    texture->initWithData(pixels.data(), engine::Texture2D::PixelFormat::RGBA8888, 16, 16, true);
+
+    const int count = static_cast<int>(state.range(0));
+    std::vector<engine::ParticleSystem*> systems;  // owned by the scene
+    for (int i = 0; i < count; ++i) {
+        engine::ParticleSystem* system = sparkle(texture.get());
+        system->setPosition(80 + static_cast<float>(i % 5) * 150, 400 + static_cast<float>(i / 5) * 400);
+        scene->addChild(system);
+        systems.push_back(system);
+    }
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* renderer = director->getRenderer();
+    constexpr float kFrame = 1.f / 60;
+    // Warm up until every system is full and the arrays have reached their size.
+    for (int frame = 0; frame < 120; ++frame) gl.step();
+
+    double update = 0, visit = 0, submit = 0;
+    unsigned drawCalls = 0, quads = 0;
+    std::size_t particles = 0;
+    for (auto _ : state) {
+        g_countAllocations = true;
+        Clock::time_point start = Clock::now();
+        director->getScheduler()->update(kFrame);
+        double updateTime = microsecondsSince(start);
+        start = Clock::now();
+        scene->visit(renderer, engine::AffineTransform::identity(), 0);
+        double visitTime = microsecondsSince(start);
+        start = Clock::now();
+        renderer->render();
+        double submitTime = microsecondsSince(start);
+        g_countAllocations = false;
+        glFinish();  // rasterising is not ours to measure
+        update += updateTime;
+        visit += visitTime;
+        submit += submitTime;
+        drawCalls = renderer->getFrameStats().drawCalls;
+        quads = renderer->getFrameStats().quads;
+        particles = 0;
+        for (engine::ParticleSystem* system : systems) particles += system->getParticleCount();
+        state.SetIterationTime((updateTime + visitTime + submitTime) / 1e6);
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["systems"] = count;
+    state.counters["particles"] = static_cast<double>(particles);
+    state.counters["update_us"] = update / frames;
+    state.counters["visit_us"] = visit / frames;
+    state.counters["submit_us"] = submit / frames;
+    state.counters["cpu_frame_us"] = (update + visit + submit) / frames;
+    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations) / frames;
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["quads"] = quads;
+}
+
+BENCHMARK(BM_ParticleSystems)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
