@@ -22,7 +22,6 @@ struct ZKBridgeState {
     ZKUtils::ActionCallback pendingCallback;  // kept after it ran; replaced by the next callback action
     int lastActionCallbackType = 0;
     int callbackValue = 0;
-    int callbackCode = 0;
     std::optional<std::string> callbackText;  // freed once delivered
     // Answers of codes 33, 78 and 126, kept from the first non-empty one.
     std::string deviceType, storeName, channel;

@@ -7,8 +7,6 @@
 // Times come from engine::Clock, so throttles and delays are exact under the virtual clock.
 #pragma once
 
-#include "engine/actions/Action.h"
-#include "engine/actions/MoveActions.h"
 #include "engine/base/RefVector.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
@@ -23,6 +21,7 @@
 #include <vector>
 
 namespace engine {
+class FiniteTimeAction;
 class Image;
 class Node;
 class RenderTexture;
@@ -35,8 +34,12 @@ class TransitionScene;
 // edge, or screen's right/top edge.
 enum ZKAlignment { ZKAlignmentCenter = 0, ZKAlignmentLeftBottom = 1, ZKAlignmentRightTop = 2 };
 
-// A bezier path point: the anchor, the handle before it and the handle after it.
-using ZKBezierPoint = engine::BezierConfig;  // endPosition = anchor, controlPoint1 = in, controlPoint2 = out
+// A bezier path point, in the order of the engine's bezier actions.
+struct ZKBezierPoint {
+    engine::Vec2 endPosition;    // the anchor
+    engine::Vec2 controlPoint1;  // the in-handle, before the anchor
+    engine::Vec2 controlPoint2;  // the out-handle, after it
+};
 
 class ZKUtils {
 public:

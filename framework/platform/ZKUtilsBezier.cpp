@@ -3,6 +3,7 @@
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/actions/ActionInstant.h"
+#include "engine/actions/MoveActions.h"
 #include "engine/io/PropertyList.h"
 #include "framework/platform/ZKLog.h"
 

@@ -108,7 +108,6 @@ void ZKUtils::cppcallback(int value, const char* text, int code) {
     }
     ZKBridgeState& state = ZKBridgeState::get();
     state.callbackValue = value;
-    state.callbackCode = code;
     state.callbackText = std::string(answer);
     if (state.pendingCallback) ZKUtilsTimer::getInstance()->start();
 }

@@ -10,6 +10,7 @@
 #include "engine/nodes/ScreenCapture.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
+#include "framework/platform/ZKJpegWriter.h"
 #include "framework/platform/ZKLog.h"
 
 #include <algorithm>
@@ -32,14 +33,10 @@ engine::Texture2D* keepAsLastScreenShot(engine::Image* image) {
     return textureCache()->addImage(image, kScreenShotKey);
 }
 
-// The picture without its alpha channel: what a JPEG keeps.
-bool saveOpaque(const engine::Image& image, const std::string& path) {
-    engine::RefPtr<engine::Image> opaque(new engine::Image());
-    opaque->release();  // the RefPtr holds the only reference
-    if (!opaque->initWithRawData(image.getData(), image.getWidth(), image.getHeight(), false)) return false;
-    uint8_t* pixels = opaque->getData();
-    for (size_t i = 3; i < opaque->getDataLen(); i += 4) pixels[i] = 255;
-    return opaque->saveToFile(path);
+// JPEG keeps no alpha: the premultiplied colours stand on black, as the screen showed them.
+bool saveJpeg(const engine::Image& image, const std::string& path) {
+    std::vector<uint8_t> file = encodeJpeg(image);
+    return !file.empty() && engine::FileUtils::getInstance()->writeDataToFile(file, path);
 }
 
 }  // namespace
@@ -113,7 +110,7 @@ void ZKUtils::unblendImage(engine::Image* image) {
 bool ZKUtils::saveLastScreenShot(const std::string& path, bool jpg, bool unblend) {
     if (last_screenshot_image) {
         if (unblend) unblendImage(last_screenshot_image.get());
-        bool saved = jpg ? saveOpaque(*last_screenshot_image, path) : last_screenshot_image->saveToFile(path);
+        bool saved = jpg ? saveJpeg(*last_screenshot_image, path) : last_screenshot_image->saveToFile(path);
         if (!saved) ZKLog("saveLastScreenShot", "cannot write %s", path.c_str());
         return saved;
     }
@@ -121,7 +118,7 @@ bool ZKUtils::saveLastScreenShot(const std::string& path, bool jpg, bool unblend
     if (jpg && endWith(last_screenshot_fromfilename, ".png")) {
         engine::RefPtr<engine::Image> picture(new engine::Image());
         picture->release();
-        bool saved = picture->initWithImageFile(last_screenshot_fromfilename) && saveOpaque(*picture, path);
+        bool saved = picture->initWithImageFile(last_screenshot_fromfilename) && saveJpeg(*picture, path);
         if (!saved) ZKLog("saveLastScreenShot", "cannot convert %s to %s", last_screenshot_fromfilename.c_str(),
                           path.c_str());
         return saved;

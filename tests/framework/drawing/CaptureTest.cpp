@@ -108,12 +108,27 @@ TEST_F(ZKUtilsCapture, SavedPhotoReplacesTheOldFileWhole) {
     EXPECT_EQ(empty[3], 0);
 }
 
-TEST_F(ZKUtilsCapture, JpgPhotosLoseTheirAlpha) {
-    ASSERT_NE(ZKUtils::captureScreen(scene, engine::Rect(0, 0, 200, 200), false), nullptr);
+// Width and height of a baseline JPEG from its frame header; (0, 0) when there is none.
+std::pair<int, int> jpegSize(const std::string& file) {
+    if (!file.starts_with("\xff\xd8") || !file.ends_with("\xff\xd9")) return {0, 0};
+    size_t frame = file.find("\xff\xc0");
+    if (frame == std::string::npos || frame + 9 > file.size()) return {0, 0};
+    auto byte = [&](size_t i) { return int(uint8_t(file[frame + i])); };
+    return {byte(7) << 8 | byte(8), byte(5) << 8 | byte(6)};
+}
+
+TEST_F(ZKUtilsCapture, JpgPhotosAreJpegFiles) {
+    ASSERT_NE(ZKUtils::captureScreen(scene, engine::Rect(0, 0, 200, 120), false), nullptr);
     std::string path = ZKUtils::saveLastScreenShot(true, false);
     EXPECT_EQ(path, folder.path() + "tmp/screenshot.jpg");
-    auto image = readBack(path);
-    EXPECT_EQ(pixel(*image, 150, 50)[3], 255);
+    EXPECT_EQ(jpegSize(test::TempFolder::read(path)), (std::pair{200, 120}));
+    EXPECT_EQ(folder.files("tmp"), (std::vector<std::string>{"screenshot.jpg"}));
+
+    // A picture file standing in for the screenshot is converted too.
+    ASSERT_TRUE(ZKUtils::saveLastScreenShot(folder.path() + "shot.png", false, false));
+    ZKUtils::captureScreenFromFile(folder.path() + "shot.png");
+    ASSERT_TRUE(ZKUtils::saveLastScreenShot(folder.path() + "shot.jpg", true, false));
+    EXPECT_EQ(jpegSize(test::TempFolder::read(folder.path() + "shot.jpg")), (std::pair{200, 120}));
 }
 
 TEST_F(ZKUtilsCapture, AlbumCopyGoesIntoTheAlbumFolder) {
