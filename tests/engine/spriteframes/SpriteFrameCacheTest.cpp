@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace engine {
 namespace {
@@ -231,6 +232,17 @@ TEST_F(SpriteFrames, MalformedSheetsAndFramesAreRefusedWithALogLine) {
     EXPECT_EQ(cache->getSpriteFrameByName("garbled.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
     EXPECT_TRUE(log.mentions("nothing.png"));
+}
+
+TEST_F(SpriteFrames, TheAssetPacksSheetGivesEveryFrame) {
+    std::filesystem::path sheet = std::filesystem::path(VELORINE_ASSETS) / "game/json/v1/emblems.plist";
+    if (!std::filesystem::exists(sheet)) GTEST_SKIP() << "no asset pack at " << sheet;
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet.string()));
+    for (const char* name : {"emblem01.png", "emblem02.png", "emblem03.png", "emblem04.png"}) {
+        Sprite* sprite = Sprite::createWithSpriteFrameName(name);
+        ASSERT_NE(sprite, nullptr) << name;
+        EXPECT_EQ(sprite->getContentSize(), Size(200, 200)) << name;
+    }
 }
 
 }  // namespace
