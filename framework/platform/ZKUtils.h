@@ -24,6 +24,7 @@ namespace engine {
 class FiniteTimeAction;
 class Image;
 class Node;
+class ParticleSystem;
 class RenderTexture;
 class Scene;
 class Texture2D;
@@ -147,6 +148,11 @@ public:
     static void setNodeAnchorPoint(engine::Node* node, const engine::Vec2& anchor);
     // The same through world space; the node must have a parent.
     static void setNodeAnchorPoint2(engine::Node* node, const engine::Vec2& anchor);
+    // A particle file played in `parent` at z-order z, named after the file; centred on the
+    // parent's content when `centre`, else at `position`. Null (logged) when it cannot be made.
+    static engine::ParticleSystem* playParticle(const std::string& file, engine::Node* parent, int z, bool autoRemove,
+                                                bool centre, const engine::Vec2& position, float scale = 1,
+                                                float rotation = 0);
 
     // ----- Screen capture and the last screenshot -----
     // Draws `node` (normally the running scene) into a render target and keeps the image as the
