@@ -31,6 +31,8 @@ public:
     void setPreferredSize(const Size& size) { setContentSize(size); }
     const Size& getOriginalSize() const { return _originalSize; }
     void setSpriteFrame(SpriteFrame* frame);
+    // The picture being sliced (copies of the sprite share it).
+    SpriteFrame* getSpriteFrame() const { return _frame.get(); }
 
     void setContentSize(const Size& size) override;
     void setBlendFunc(const BlendFunc& blend) { _blend = blend; }

@@ -20,6 +20,7 @@ class Action;
 class Event;
 class EventListenerTouchAllAtOnce;
 class EventListenerTouchOneByOne;
+class GLProgram;
 class Node;
 class Touch;
 }  // namespace engine
@@ -396,6 +397,9 @@ protected:
     engine::Color3B _effectColor;
     bool _touchOneNodeOnce;
     int _animationActionTag;
+
+    // The shared grey program, or null for a node's standard textured one.
+    static engine::GLProgram* drawingProgram(bool gray);
 
 private:
     bool pressedEffectApplies() const;

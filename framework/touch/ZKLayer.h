@@ -6,6 +6,7 @@
 
 #include "engine/nodes/Layer.h"
 #include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/GroupCommand.h"
 #include "framework/touch/ZKBase.h"
 
 class ZKLayer : public engine::Layer, public ZKBase {
@@ -60,9 +61,10 @@ public:
 protected:
     ZKLayer();
 
-    // Render commands around the children while clipping.
+    // Run by the render commands around the children while clipping.
     void beginClip();
     void endClip();
+    void visitContent(engine::Renderer* renderer, uint32_t flags);
 
     engine::Rect _clipRect;
     engine::Rect _clipScreenRect;  // frame pixels
@@ -71,6 +73,8 @@ protected:
     engine::Rect _outerScissorRect;  // frame pixels
     engine::CustomCommand _beginClipCommand;
     engine::CustomCommand _endClipCommand;
+    // Holds the clipped drawing together whatever the children's global z-orders.
+    engine::GroupCommand _clipGroup;
     engine::RefPtr<engine::Node> _protectedNode;
     bool _clipEnabled;
 };

@@ -87,6 +87,19 @@ public:
 protected:
     ZKSprite();
 
+    // Loads made while it lives decode without premultiplying alpha, when asked to.
+    class StraightAlphaScope {
+    public:
+        explicit StraightAlphaScope(bool straight);
+        ~StraightAlphaScope();
+        StraightAlphaScope(const StraightAlphaScope&) = delete;
+        StraightAlphaScope& operator=(const StraightAlphaScope&) = delete;
+
+    private:
+        bool _changed;
+        bool _before;
+    };
+
     // Copies what a clone of this sprite shares with it (also for subclasses' clones).
     void copySpriteTo(ZKSprite* copy, bool copyTouch, bool copyPlainChildren);
 
