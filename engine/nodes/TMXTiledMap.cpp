@@ -22,6 +22,9 @@ bool TMXTiledMap::init(const std::string& tmxFile) {
     _mapSize = {float(map->width), float(map->height)};
     _tileSize = map->tileSize;
     setContentSize({_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height});
+    // The opacity and colour a layout gives the map reach the layers that draw it.
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
 
     std::vector<Texture2D*> textures;
     TextureCache* cache = Director::getInstance()->getTextureCache();

@@ -167,6 +167,8 @@ TEST_F(TiledMaps, LayerAttributesApplyToTheirNodes) {
     ASSERT_NE(map, nullptr);
     TMXLayer* top = map->getLayer("top");
     EXPECT_EQ(top->getOpacity(), 128);
+    map->setOpacity(128);
+    EXPECT_EQ(top->getDisplayedOpacity(), 64) << "the map's opacity cascades";
     EXPECT_FALSE(top->isVisible());
     EXPECT_EQ(top->getPosition(), Vec2(8, -4)) << "offsets are y down in the file";
     EXPECT_EQ(map->getMapSize(), Size(3, 2));
