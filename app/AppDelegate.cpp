@@ -24,7 +24,8 @@ constexpr int kChinese = static_cast<int>(engine::LanguageType::Chinese);
 
 AppDelegate::~AppDelegate() {
     // By name: a director reset may already have released the listener itself.
-    engine::Director::getInstance()->getEventDispatcher()->removeCustomEventListeners(ZKUtils::kMoreGameEvent);
+    engine::Director::getInstance()->getEventDispatcher()->removeCustomEventListeners(
+        ZKUtils::kMoreGameEvent);
 }
 
 void AppDelegate::initGLContextAttrs() { setGLContextAttrs({8, 8, 8, 8, 24, 8}); }
@@ -51,7 +52,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     ConfigLanguageSetting* language = ConfigLanguageSetting::instance();
     language->setCurLanguage(kChinese);
-    if (language->getCurLanguage() == kChinese) engine::FileUtils::getInstance()->addSearchPath("zh-cn/", true);
+    if (language->getCurLanguage() == kChinese)
+        engine::FileUtils::getInstance()->addSearchPath("zh-cn/", true);
 
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);

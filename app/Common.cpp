@@ -16,7 +16,8 @@ void Common::loadCommonEffect() {
 }
 
 const std::map<GameNumber, std::string>& Common::gameNames() {
-    if (s_gameNamesMap.empty()) s_gameNamesMap = {{1, "P001Welcome"}, {2, "P002SelectFairy"}, {3, "P003Velorine"}};
+    if (s_gameNamesMap.empty())
+        s_gameNamesMap = {{1, "P001Welcome"}, {2, "P002SelectFairy"}, {3, "P003Velorine"}};
     return s_gameNamesMap;
 }
 

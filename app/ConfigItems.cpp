@@ -15,8 +15,8 @@ void HairWithSkinConfig::InitData() {
     using Table = ConfigDataTemplate<HairWithSkinConfig>;
     if (!Table::beginBuild()) return;
     // Skin shape of hair 1, 2, 3, …
-    static const int kSkins[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 2, 8, 8,
-                                 6, 6, 5, 7, 5, 4, 2, 3, 10, 9, 9, 11, 11, 12};
+    static const int kSkins[] = {1, 2, 3, 4, 5, 6, 7, 8, 9,  10, 11, 12, 2,  8, 8,
+                                 6, 6, 5, 7, 5, 4, 2, 3, 10, 9,  9,  11, 11, 12};
     int hair = 0;
     for (int skin : kSkins) Table::insert({ZKUtils::stringAddInt("Hair", ++hair, 3), skin});
 }
@@ -43,13 +43,27 @@ void SecondScrollSequence::InitData() {
     if (!Table::beginBuild()) return;
     // Items per category; every category lists its items 001 up to the count.
     static const std::pair<const char*, int> kCounts[] = {
-        {"DressDesign_coat", 50},     {"DressDesign_sleeve", 30},     {"DressDesign_skirtUpper", 61},
-        {"DressDesign_belt", 40},     {"DressDesign_decoration", 40}, {"DressDesign_light", 10},
-        {"MakeUp_eyeBrow", 25},       {"MakeUp_eye", 20},             {"MakeUp_eyeShadow", 11},
-        {"MakeUp_mascara", 11},       {"MakeUp_lip", 20},             {"MakeUp_facepaint", 20},
-        {"DressUp_hair", 29},         {"DressUp_tiara", 15},          {"DressUp_flower", 20},
-        {"DressUp_earings", 20},      {"DressUp_necklace", 20},       {"DressUp_mask", 15},
-        {"DressUp_wing", 10},         {"DressUp_dress", 20},          {"DressUp_shoe", 15},
+        {"DressDesign_coat", 50},
+        {"DressDesign_sleeve", 30},
+        {"DressDesign_skirtUpper", 61},
+        {"DressDesign_belt", 40},
+        {"DressDesign_decoration", 40},
+        {"DressDesign_light", 10},
+        {"MakeUp_eyeBrow", 25},
+        {"MakeUp_eye", 20},
+        {"MakeUp_eyeShadow", 11},
+        {"MakeUp_mascara", 11},
+        {"MakeUp_lip", 20},
+        {"MakeUp_facepaint", 20},
+        {"DressUp_hair", 29},
+        {"DressUp_tiara", 15},
+        {"DressUp_flower", 20},
+        {"DressUp_earings", 20},
+        {"DressUp_necklace", 20},
+        {"DressUp_mask", 15},
+        {"DressUp_wing", 10},
+        {"DressUp_dress", 20},
+        {"DressUp_shoe", 15},
     };
     for (const auto& [key, count] : kCounts) {
         std::string sequence;

@@ -40,8 +40,8 @@ void ConfigLanguageSetting::use(int code) {
 }
 
 std::string ConfigLanguageSetting::calcLanguageName(int code) {
-    static const char* const kNames[] = {"English", "Chinese", "French",  "Italian", "German",
-                                         "Spanish", "Default", "Russian", "Korean",  "Japanese",
+    static const char* const kNames[] = {"English",   "Chinese",    "French",  "Italian", "German",
+                                         "Spanish",   "Default",    "Russian", "Korean",  "Japanese",
                                          "Hungarian", "Portuguese", "Arabic"};
     constexpr int kCount = int(sizeof kNames / sizeof kNames[0]);
     return code >= 0 && code < kCount ? kNames[code] : "Default";

@@ -18,9 +18,9 @@ struct CommonTemplate {
 struct SoundTemplate {
     std::string key;
     std::string files;
-    std::string mode;       // "Order", "NoRepetitionRandom", anything else plain random
-    float duration = 0;     // seconds; > 0 stops the effect after that long
-    float delay = 0;        // seconds; > 0 starts it that much later
+    std::string mode;    // "Order", "NoRepetitionRandom", anything else plain random
+    float duration = 0;  // seconds; > 0 stops the effect after that long
+    float delay = 0;     // seconds; > 0 starts it that much later
     bool loop = false;
     std::string exclusive;  // sound keys joined by ","; while one sounds, this key does not start
     float volume = 1;

@@ -19,13 +19,13 @@
 
 // What the controller knows of one sound key that was preloaded or played.
 struct ConParam {
-    int soundId = -1;       // play id of the last start
-    float duration = 0;     // seconds left before a timed effect is stopped
-    float delay = 0;        // seconds left before a waiting effect starts
+    int soundId = -1;           // play id of the last start
+    float duration = 0;         // seconds left before a timed effect is stopped
+    float delay = 0;            // seconds left before a waiting effect starts
     std::string name = "none";  // effect key of the chosen file (file name without folder and extension)
-    bool paused = false;    // skipped by the timer
+    bool paused = false;        // skipped by the timer
     bool loop = true;
-    int state = 0;          // see QZAudioControllerT::State
+    int state = 0;  // see QZAudioControllerT::State
     float volume = 1;
 };
 
@@ -205,7 +205,8 @@ private:
         if (!_timerScheduled) ZKUtils::randomize();
         engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
         if (!scheduler->isScheduled(kTickKey, this))
-            scheduler->schedule([this](float seconds) { tick(seconds); }, this, kTickInterval, false, kTickKey);
+            scheduler->schedule([this](float seconds) { tick(seconds); }, this, kTickInterval, false,
+                                kTickKey);
         _timerScheduled = true;
     }
 
@@ -217,7 +218,8 @@ private:
         for (const std::string& other : keys) {
             auto it = _records.find(other);
             if (it == _records.end()) continue;
-            if (it->second.state == kTimed || ZKUtils::isEffectPlayingOrPaused(it->second.soundId)) return true;
+            if (it->second.state == kTimed || ZKUtils::isEffectPlayingOrPaused(it->second.soundId))
+                return true;
         }
         return false;
     }
