@@ -87,7 +87,8 @@ TEST_F(AppLaunch, ReturnAfterThirtySecondsOrMoreStartsANewSession) {
         engine::Clock::useVirtualTime(true, 100.0 + double(away) / 1000);
         app->applicationWillEnterForeground();
         EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
-        EXPECT_EQ(logged("applicationWillEnterForeground: session resume less than: 30000"), !newSession) << away;
+        EXPECT_EQ(logged("applicationWillEnterForeground: session resume less than: 30000"), !newSession)
+            << away;
         run(1.9);
         EXPECT_EQ(sessionRefreshes(), 0) << away;  // the resume callback waits 2 s
         run(0.2);

@@ -34,8 +34,12 @@ public:
     RecordingTransport(std::vector<SentAction>& sent, std::string storeName)
         : _sent(sent), _storeName(std::move(storeName)) {}
     void actionVoid(int code, const std::string& param) override { _sent.push_back({code, param}); }
-    void actionVoidCallback(int code, int, const std::string& param) override { _sent.push_back({code, param}); }
-    std::string actionRetString(int code, const std::string&) override { return code == 78 ? _storeName : ""; }
+    void actionVoidCallback(int code, int, const std::string& param) override {
+        _sent.push_back({code, param});
+    }
+    std::string actionRetString(int code, const std::string&) override {
+        return code == 78 ? _storeName : "";
+    }
 
 private:
     std::vector<SentAction>& _sent;

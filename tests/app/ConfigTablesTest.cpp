@@ -20,8 +20,8 @@ std::vector<std::string> keysOf(const std::vector<SoundTemplate*>& rows) {
 class ConfigTables : public SandboxTest {};
 
 TEST_F(ConfigTables, LisTakesWholeGroupsInKeyOrder) {
-    const std::vector<std::string> common = {"Common:button", "Common:button01", "Common:button02",
-                                             "Common:button03", "Common:camera", "Common:close",
+    const std::vector<std::string> common = {"Common:button",   "Common:button01", "Common:button02",
+                                             "Common:button03", "Common:camera",   "Common:close",
                                              "Common:popup"};
     struct Case {
         const char* prefix;
@@ -103,7 +103,8 @@ TEST_F(ConfigTables, CommonKeysFollowTheVariantAndTheDeploymentSettings) {
     EXPECT_EQ(Common::Tem("Google:THIS_APP_STORE_URL")->value,
               ZKDeploymentSettings::getString("Google:THIS_APP_STORE_URL"));
     EXPECT_EQ(Common::Tem("Google:EMAIL_FEEDBACK")->value,
-              ZKDeploymentSettings::getString("Google:EMAIL_FEEDBACK_ADDRESS") + "|Feedback about Velorine!(Android) V");
+              ZKDeploymentSettings::getString("Google:EMAIL_FEEDBACK_ADDRESS") +
+                  "|Feedback about Velorine!(Android) V");
 
     ConfigLanguageSetting::instance()->setCurLanguage(1);
     EXPECT_EQ(Common::Tem("Google:THIS_APP_STORE_URL")->value,
@@ -155,8 +156,12 @@ TEST_F(ConfigTables, ItemTablesHoldTheirRows) {
 class LanguageSetting : public SandboxTest {};
 
 TEST_F(LanguageSetting, NamesByCode) {
-    for (auto [code, name] : {std::pair{0, "English"}, {1, "Chinese"}, {6, "Default"}, {12, "Arabic"},
-                              {13, "Default"}, {-1, "Default"}})
+    for (auto [code, name] : {std::pair{0, "English"},
+                              {1, "Chinese"},
+                              {6, "Default"},
+                              {12, "Arabic"},
+                              {13, "Default"},
+                              {-1, "Default"}})
         EXPECT_EQ(ConfigLanguageSetting::calcLanguageName(code), name) << code;
 }
 

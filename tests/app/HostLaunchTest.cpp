@@ -39,8 +39,9 @@ protected:
 
     // Runs the host headless with `extra` arguments; returns its exit status and fills `log`.
     int run(std::vector<std::string> extra) {
-        std::vector<std::string> args = {host.string(),       "--headless", "--writable", (folder / "data").string(),
-                                         "--log", (folder / "L").string()};
+        std::vector<std::string> args = {host.string(), "--headless",
+                                         "--writable",  (folder / "data").string(),
+                                         "--log",       (folder / "L").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         fs::remove(folder / "L");  // the host appends to its log file
         std::vector<char*> argv;
@@ -89,7 +90,7 @@ TEST_F(HostLaunch, RunsTheLaunchSequenceAndWaitsOnTheSplash) {
         previous = at;
     }
     EXPECT_EQ(count(log, "Not found sound file"), 0) << log;  // every common sound was preloaded
-    EXPECT_EQ(count(log, "bridge: action 21"), 1) << log;    // the session start, 2 s in
+    EXPECT_EQ(count(log, "bridge: action 21"), 1) << log;     // the session start, 2 s in
 }
 
 TEST_F(HostLaunch, BackgroundOfThirtySecondsOrMoreStartsANewSession) {

@@ -65,8 +65,11 @@ TEST_F(SplashScene, StaysWithoutWelcomeSceneAndShowsItAfterThreeSecondsOnceRegis
 }
 
 TEST(SceneNames, ByNumberAndBack) {
-    for (auto [number, name] : {std::pair{1, "P001Welcome"}, {2, "P002SelectFairy"}, {3, "P003Velorine"},
-                                {4, "P004"}, {12, "P012"}}) {
+    for (auto [number, name] : {std::pair{1, "P001Welcome"},
+                                {2, "P002SelectFairy"},
+                                {3, "P003Velorine"},
+                                {4, "P004"},
+                                {12, "P012"}}) {
         EXPECT_EQ(Common::getGameName(number), name) << number;
         EXPECT_EQ(Common::getGameNumber(name), number) << name;
     }
@@ -75,7 +78,8 @@ TEST(SceneNames, ByNumberAndBack) {
 }
 
 TEST(SceneRegistry, FirstRegistrationOfANumberStays) {
-    static PLoader first(90, [](void*) -> engine::Node* { return nullptr; }, [] {});
+    static PLoader first(
+        90, [](void*) -> engine::Node* { return nullptr; }, [] {});
     static PLoader second(90, [](void*) -> engine::Node* { return nullptr; });
     EXPECT_EQ(PLoader::getLoader(90), &first);
     EXPECT_TRUE(bool(PLoader::getLoader(90)->getAsyncLoadSceneSelector()));

@@ -28,7 +28,8 @@ protected:
         for (int frame = 0; frame < int(maxSeconds * 60); ++frame) {
             gl.step();
             const ConParam& record = sound.records()[key];
-            if (record.state == State::kFinished && !ZKUtils::isEffectPlayingOrPaused(record.soundId)) return true;
+            if (record.state == State::kFinished && !ZKUtils::isEffectPlayingOrPaused(record.soundId))
+                return true;
         }
         return false;
     }
@@ -58,7 +59,8 @@ TEST_F(AudioController, OrderCyclesFromTheFirstFile) {
 TEST_F(AudioController, SingleFileIsChosenWhateverTheMode) {
     for (const char* mode : {"Order", "NoRepetitionRandom", "Random"}) {
         SoundTemplate single = row("Test:single", "only.mp3", mode);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(sound.getSoundFilePath(single.key, &single), "only.mp3") << mode;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(sound.getSoundFilePath(single.key, &single), "only.mp3") << mode;
     }
 }
 
@@ -87,7 +89,7 @@ TEST_F(AudioController, DelayedEffectStartsOnTheFirstOrSecondTick) {
         gl.step();
         ++frames;
     }
-    EXPECT_GE(frames, 6);   // one tick is 0.1 s
+    EXPECT_GE(frames, 6);  // one tick is 0.1 s
     EXPECT_LE(frames, 12);
     const ConParam& record = sound.records()["Game:008"];
     EXPECT_EQ(record.state, State::kFinished);
@@ -108,7 +110,8 @@ TEST_F(AudioController, TimeLimitStopsTheEffect) {
 }
 
 TEST_F(AudioController, EachFileIsPreloadedOnceHoweverManyKeysShareIt) {
-    for (const char* key : {"Common:button", "Common:button01", "Common:button02", "Common:button", "Common:button03"})
+    for (const char* key :
+         {"Common:button", "Common:button01", "Common:button02", "Common:button", "Common:button03"})
         sound.preloadOne(key);
     // Registered in order: one "button" for three keys, then "button03".
     EXPECT_EQ(ZKUtils::getEffectIndexByKey("button"), 0);
