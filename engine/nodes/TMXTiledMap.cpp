@@ -5,6 +5,7 @@
 #include "engine/nodes/TMXTiledMapLayer.h"
 #include "engine/nodes/TMXTiledMapReader.h"
 #include "engine/platform/Log.h"
+#include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
 #include <vector>
@@ -33,6 +34,9 @@ bool TMXTiledMap::init(const std::string& tmxFile) {
         if (!texture && !tileset.imagePath.empty())
             log("TMXTiledMap", "%s: tile set '%s' picture %s cannot be loaded; its tiles are not drawn",
                 tmxFile.c_str(), tileset.name.c_str(), tileset.imagePath.c_str());
+        // Tiles are drawn pixel for pixel: linear filtering would blend the neighbouring tile (or
+        // the spacing) into every edge of a scaled map.
+        if (texture) texture->setAliasTexParameters();
         textures.push_back(texture);
     }
     int z = 0;

@@ -156,6 +156,9 @@ TEST_F(TiledMaps, TilesAreDrawnInTheirCellsFromTheRightPartOfThePicture) {
         EXPECT_TRUE(test::colorNear(gl.readPixel({160, 120}), kYellow)) << c.what;
         EXPECT_TRUE(test::colorNear(gl.readPixel({200, 120}), kRed)) << c.what;
         EXPECT_TRUE(test::colorNear(gl.readPixel({240, 120}), kBlack)) << c.what;
+        // Edges show their own tile, not the magenta spacing beside it in the picture.
+        EXPECT_TRUE(test::colorNear(gl.readPixelAt(139, 179), kRed)) << c.what;
+        EXPECT_TRUE(test::colorNear(gl.readPixelAt(140, 141), kGreen)) << c.what;
     }
 }
 
