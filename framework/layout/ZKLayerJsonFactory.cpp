@@ -1,0 +1,44 @@
+// ZKLayerJsonFactory.cpp — the framework nodes both layout readers put into the tree, by kind.
+#include "framework/layout/ZKLayerJson.h"
+
+#include "engine/nodes/Label.h"
+#include "framework/platform/ZKLog.h"
+#include "framework/skeleton/ZKSkeletonAnimation.h"
+#include "framework/skeleton/ZKSkeletonDataCache.h"
+#include "framework/touch/ZKSprite.h"
+
+namespace {
+
+engine::Node* createSkeleton(const char* json, const char* atlas) {
+    if (!json || !atlas) return nullptr;
+    if (ZKSkeletonData* data = ZKSkeletonDataCache::getInstance()->getSkeletonData(json)) {
+        ZKSkeletonAnimation* node = ZKSkeletonAnimation::createWithData(data);
+        if (node) {
+            node->setSkeletonDataFile(json);
+            node->setAtlasFile(atlas);
+        }
+        return node;
+    }
+    return ZKSkeletonAnimation::createWithFile(json, atlas, 1.0f);
+}
+
+}  // namespace
+
+engine::Node* ZKLayerJson::createJsonNodeByType(const char* name, JsonNodeType type, const char* file1,
+                                                const char* file2, bool flag) {
+    switch (type) {
+    case JsonNodeLayer: return ZKLayer::create();
+    case JsonNodeSprite: return ZKSprite::create();
+    case JsonNodeButton:
+    case JsonNodeScrollView:
+    case JsonNodeListView:
+    case JsonNodePageView:
+        // Buttons and scroll layers arrive with the touch framework's classes for them.
+        ZKLog("createJsonNodeByType", "no class for kind %d yet, \"%s\" skipped", type, name ? name : "");
+        return nullptr;
+    case JsonNodeLabel:
+    case JsonNodeBMFontLabel: return engine::Label::create();
+    case JsonNodeSkeleton: return createSkeleton(file1, file2);
+    default: return nullptr;
+    }
+}
