@@ -12,8 +12,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class ZKPageIndicator;
+
+namespace engine {
+class FiniteTimeAction;
+}
 
 class ZKScrollLayer : public ZKLayer {
 public:
@@ -151,8 +156,8 @@ protected:
     float getItemExtent(const ZKScrollItem* item) const;
     float getWindowExtent() const;
     void updatePageCount(float contentExtent);
-    // Stops the running settle and runs `steps` then the stop step under the scroll tag.
-    void runScrollAction(engine::FiniteTimeAction* steps);
+    // Stops the running settle and runs `steps`, then the stop step, under the scroll tag.
+    void runScrollAction(std::vector<engine::FiniteTimeAction*> steps);
     void applyTouchRectToBase();
 
     bool _lazyLoad;
@@ -204,7 +209,6 @@ public:
     static ZKVScrollLayer* create();
     bool isHScrollbox() const override { return false; }
     float getItemScrollPosition(int index) override;
-    void getPageItems(float page, int* first, int* last, float* pagePosition) override;
 
 protected:
     ZKVScrollLayer();
