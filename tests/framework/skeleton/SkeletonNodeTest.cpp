@@ -94,7 +94,7 @@ TEST_F(SkeletonNode, BindingsToSlotAttachmentsAndTheirFailures) {
     node->update(0);
     engine::Node* bound = child(scene);
     ASSERT_TRUE(node->bindNodeToSlotAttachment(bound, "arm", "box", true, true, {0, 0}, 0, 1));
-    node->update(0);
+    gl.step();  // the scheduler's frame runs the binding pass too
     expectNear(bound->getPosition(), {310, 320}, "the attachment's place on the bone");
     EXPECT_NEAR(bound->getRotation(), -90, 1e-3) << "minus the attachment's rotation";
     ASSERT_TRUE(node->bindNodeToSlotAttachment(bound, "body", false, false, {0, 0}, 0, 1));
