@@ -22,7 +22,7 @@ namespace {
 const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kYellow{255, 255, 0, 255},
     kClear{0, 0, 0, 0}, kBlack{0, 0, 0, 255};
 
-struct FrameSpec {
+struct SheetFrame {
     const char* name;
     Rect rect;  // upright size
     bool rotated;
@@ -33,9 +33,9 @@ struct FrameSpec {
 // 32 × 16: "plain" 8 × 8 at (0, 0), red over green; "turned", 16 × 8 upright (red left, blue
 // right), stored turned at (8, 0) as 8 × 16 with red on top; "trimmed", 4 × 4 yellow at (16, 0),
 // the lower right quarter of an 8 × 8 picture.
-const FrameSpec kPlain{"plain.png", {0, 0, 8, 8}, false, {0, 0}, {8, 8}};
-const FrameSpec kTurned{"turned.png", {8, 0, 16, 8}, true, {0, 0}, {16, 8}};
-const FrameSpec kTrimmed{"trimmed.png", {16, 0, 4, 4}, false, {2, -2}, {8, 8}};
+const SheetFrame kPlain{"plain.png", {0, 0, 8, 8}, false, {0, 0}, {8, 8}};
+const SheetFrame kTurned{"turned.png", {8, 0, 16, 8}, true, {0, 0}, {16, 8}};
+const SheetFrame kTrimmed{"trimmed.png", {16, 0, 4, 4}, false, {2, -2}, {8, 8}};
 
 Color4B sheetPixel(int x, int y) {
     if (x < 8) return y < 4 ? kRed : y < 8 ? kGreen : kClear;
@@ -50,7 +50,7 @@ std::string text(const char* format, auto... values) {
     return buffer;
 }
 
-std::string frameXml(int format, const FrameSpec& f) {
+std::string frameXml(int format, const SheetFrame& f) {
     std::string xml = "<key>" + std::string(f.name) + "</key><dict>";
     auto rect = text("<string>{{%g,%g},{%g,%g}}</string>", f.rect.origin.x, f.rect.origin.y,
                      f.rect.size.width, f.rect.size.height);
@@ -81,10 +81,10 @@ std::string frameXml(int format, const FrameSpec& f) {
     return xml + "</dict>";
 }
 
-std::string sheetXml(int format, const std::vector<FrameSpec>& frames,
+std::string sheetXml(int format, const std::vector<SheetFrame>& frames,
                      const std::string& texture = "sheet.png") {
     std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";
-    for (const FrameSpec& f : frames) xml += frameXml(format, f);
+    for (const SheetFrame& f : frames) xml += frameXml(format, f);
     xml +=
         "</dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) + "</integer>";
     if (!texture.empty()) xml += "<key>textureFileName</key><string>" + texture + "</string>";
@@ -106,13 +106,13 @@ protected:
 TEST_F(SpriteFrames, EveryFormatGivesTheSameFrames) {
     for (int format : {0, 1, 2, 3}) {
         cache->removeSpriteFrames();
-        std::vector<FrameSpec> frames = {kPlain, kTrimmed};
+        std::vector<SheetFrame> frames = {kPlain, kTrimmed};
         if (format >= 2) frames.push_back(kTurned);
         std::string sheet =
             files.write("sheet" + std::to_string(format) + ".plist", sheetXml(format, frames));
         ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet)) << format;
         EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded(sheet));
-        for (const FrameSpec& f : frames) {
+        for (const SheetFrame& f : frames) {
             SpriteFrame* frame = cache->getSpriteFrameByName(f.name);
             ASSERT_NE(frame, nullptr) << format << " " << f.name;
             EXPECT_EQ(frame->getRect(), f.rect) << format << " " << f.name;
