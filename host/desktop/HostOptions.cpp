@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #ifndef VELORINE_DEFAULT_ASSETS
 #define VELORINE_DEFAULT_ASSETS "assets"
@@ -19,6 +20,14 @@ constexpr long kMaxPixels = 16384;
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;
+}
+
+// Folders are made absolute once: the file utilities resolve relative names against the asset root,
+// so a relative root would be applied twice to paths it already produced.
+std::string absoluteFolder(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ignored;
+    return withSlash(std::filesystem::absolute(path, ignored).lexically_normal().string());
 }
 
 bool parseLong(const char* text, long low, long high, long& value) {
@@ -119,9 +128,9 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         error = "--size wants WxH in pixels (for example 540x960), not " + size;
         return std::nullopt;
     }
-    options.assets = withSlash(options.assets);
-    options.writable = withSlash(options.writable.empty() ? defaultWritableFolder() : options.writable);
-    options.screenshotDir = withSlash(options.screenshotDir);
+    options.assets = absoluteFolder(options.assets);
+    options.writable = absoluteFolder(options.writable.empty() ? defaultWritableFolder() : options.writable);
+    options.screenshotDir = absoluteFolder(options.screenshotDir);
     return options;
 }
 
