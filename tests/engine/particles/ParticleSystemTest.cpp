@@ -85,28 +85,40 @@ TEST_F(Particles, GravityDrawsAStreakBelowTheEmitter) {
     EXPECT_TRUE(test::colorNear(gl.readPixel({215, 575}), kBlack));
 }
 
-TEST_F(Particles, PositionTypesDecideWhetherParticlesFollowAMovedEmitter) {
+TEST_F(Particles, PositionTypesDecideWhetherParticlesFollowTheEmitterOrItsParent) {
+    // A particle is born with the emitter at (100, 100); then the emitter, or its parent, moves
+    // 200 points right. Is the particle still drawn where it was born, or where it moved?
     struct Case {
         ParticlePositionType type;
-        bool litWhereBorn, litWhereMoved;
+        bool moveParent;
+        bool staysWhereBorn;
     };
-    for (Case c :
-         {Case{ParticlePositionType::Free, true, false}, Case{ParticlePositionType::Relative, true, false},
-          Case{ParticlePositionType::Grouped, false, true}}) {
+    const Case cases[] = {
+        {ParticlePositionType::Free, false, true},     {ParticlePositionType::Free, true, true},
+        {ParticlePositionType::Relative, false, true}, {ParticlePositionType::Relative, true, false},
+        {ParticlePositionType::Grouped, false, false}, {ParticlePositionType::Grouped, true, false},
+    };
+    for (Case c : cases) {
         Scene* scene = gl.runScene(Scene::create());
+        Node* parent = Node::create();
+        scene->addChild(parent);
         ParticleSystem* system = systemOf({{"maxParticles", "1"}});
         ASSERT_NE(system, nullptr);
         system->setPositionType(c.type);
         system->setEmissionRate(100);
         system->setPosition(100, 100);
-        scene->addChild(system);
+        parent->addChild(system);
         gl.step(2);
         ASSERT_EQ(system->getParticleCount(), 1u);
-        system->setPosition(300, 100);
+        if (c.moveParent)
+            parent->setPosition(200, 0);
+        else
+            system->setPosition(300, 100);
         gl.step();
-        int type = static_cast<int>(c.type);
-        EXPECT_EQ(test::colorNear(gl.readPixel({100, 100}), kWhite), c.litWhereBorn) << type;
-        EXPECT_EQ(test::colorNear(gl.readPixel({300, 100}), kWhite), c.litWhereMoved) << type;
+        std::string what =
+            std::to_string(static_cast<int>(c.type)) + (c.moveParent ? " parent moved" : " emitter moved");
+        EXPECT_EQ(test::colorNear(gl.readPixel({100, 100}), kWhite), c.staysWhereBorn) << what;
+        EXPECT_EQ(test::colorNear(gl.readPixel({300, 100}), kWhite), !c.staysWhereBorn) << what;
     }
 }
 
