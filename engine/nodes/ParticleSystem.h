@@ -19,7 +19,7 @@ class ParticleSystem : public Node {
 public:
     // Null (logged) when the file is missing or malformed, or no picture can be found for it.
     static ParticleSystem* create(const std::string& plistFile);
-    // An emitter of `count` particles with every other value 0 and no picture (particles draw as
+    // An emitter of `count` particles, white, with every other value 0 and no picture (particles draw as
     // plain squares until setTexture); the caller configures it. Counts are clamped to the limit.
     static ParticleSystem* createWithTotalParticles(int count);
 
