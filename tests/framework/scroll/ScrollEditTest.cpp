@@ -207,3 +207,17 @@ TEST_F(ScrollTest, InsertingPlacesTheNewNodeWhenTheFollowingItemsHaveMoved) {
     EXPECT_EQ(list->getItem(5)->getContentNode(), tail);
     EXPECT_EQ(tags(list), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
+
+TEST_F(ScrollTest, LockedLayoutBackgroundStaysInTheMiddleOfTheView) {
+    ZKHScrollLayer* list = addRow(same(10, 100), kRowView);
+    engine::Node* background = engine::Node::create();
+    background->setTag(ZKScrollLayer::kLockedBackgroundTag);
+    engine::Node* other = engine::Node::create();
+    list->getProtectedNode()->addChild(background);
+    list->getProtectedNode()->addChild(other);
+    list->lockLayerJsonBackground();
+    list->setPositionX(-200);
+    gl.step();
+    EXPECT_EQ(background->getPosition(), (engine::Vec2{350, 550}));
+    EXPECT_EQ(other->getPosition(), (engine::Vec2{0, 0}));
+}

@@ -138,3 +138,35 @@ TEST_F(ScrollTest, ItemsFromFilesSkipPicturesThatDoNotLoad) {
     EXPECT_TRUE(log.contains("no/such/picture.png"));
     EXPECT_EQ(ZKScrollItem::create(nullptr, 1, 1), nullptr);
 }
+
+TEST_F(ScrollTest, LayerItemsAnswerTouchesAcrossTheWholeListDepth) {
+    engine::RefVector<ZKScrollItem> items;
+    for (int i = 0; i < 3; ++i) {
+        ZKLayer* layer = ZKLayer::create();
+        layer->setPositionX(30);
+        items.pushBack(ZKScrollItem::create(layer, 80, 100));
+    }
+    ZKVScrollLayer* list = ZKVScrollLayer::create();
+    const engine::Rect touch{10, 300, 200, 300};
+    list->initWithItems(items, {0, 300, 100, 300}, &touch, false, 255, {255, 255, 255}, true, true, false, 0, 0);
+    scene->addChild(list);
+    EXPECT_EQ(list->getTouchRect(), touch);
+    for (int i = 0; i < 3; ++i) {
+        ZKBase* base = list->getItem(i)->getContentBase();
+        ASSERT_TRUE(base->isCustomizeTouchRectOn());
+        // x and width from the list's touch rectangle, y from the item's cell (anchor y 0.5).
+        EXPECT_EQ(base->getCustomizeTouchRect(), (engine::Rect{-20, -50, 200, 100})) << i;
+    }
+}
+
+TEST_F(ScrollTest, ScrollRectFromTheBoundingBoxStartsAtTheListPosition) {
+    ZKHScrollLayer* list = addRow(same(10, 100), kRowView);
+    list->setContentSize({300, 100});
+    list->setPosition(40, 500);
+    list->resetScrollRectWithBoundingBox();
+    EXPECT_EQ(list->getScrollRect(), (engine::Rect{40, 500, 300, 100}));
+    EXPECT_EQ(list->getTouchRect(), list->getScrollRect());
+    EXPECT_EQ(list->getFirstPagePosition(), (engine::Vec2{40, 500}));
+    EXPECT_FLOAT_EQ(list->getMinPosition(), -660);
+    EXPECT_FLOAT_EQ(list->getMaxPosition(), 40);
+}
