@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -141,4 +142,14 @@ float Json_getFloat(const JsonValue* object, const char* key, float fallback) {
     }
     ZKLog("Json_getFloat", "member \"%s\" is %s, not a number: using the default", key, typeName(*item));
     return fallback;
+}
+
+float Json_getFloatRound2(const JsonValue* object, const char* key, float fallback) {
+    const JsonValue* item = Json_getItem(object, key);
+    double value = item && item->IsNumber() ? item->GetDouble() : Json_getFloat(object, key, fallback);
+    double hundredths = value * 100;
+    // 0.29 × 100 is 28.999999999999996 in binary: a hair from a whole number counts as it.
+    if (double nearest = std::round(hundredths); std::fabs(hundredths - nearest) < 1e-6) hundredths = nearest;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(std::trunc(hundredths) / 100, -kMax, kMax));
 }

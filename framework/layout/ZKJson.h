@@ -37,3 +37,6 @@ const char* Json_getString(const JsonValue* object, const char* key, const char*
 // A number truncated toward zero, clamped to the int range.
 int Json_getInt(const JsonValue* object, const char* key, int fallback);
 float Json_getFloat(const JsonValue* object, const char* key, float fallback);
+// Json_getFloat truncated toward zero to two decimals (1.239 → 1.23, -0.5678 → -0.56); a value
+// that is a whole number of hundredths in decimal (0.29) keeps them despite binary rounding.
+float Json_getFloatRound2(const JsonValue* object, const char* key, float fallback);
