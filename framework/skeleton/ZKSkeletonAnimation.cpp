@@ -213,7 +213,8 @@ void ZKSkeletonAnimation::updateBindNodes() {
         const skeletal::Bone& bone = *bind.bone;
         engine::Vec2 local{bone.worldX, bone.worldY};
         if (bind.attachment) local = bone.localToWorld({bind.attachment->x, bind.attachment->y});
-        engine::Vec2 skeletonPoint{root.worldX + local.x + bind.offset.x, root.worldY + local.y + bind.offset.y};
+        engine::Vec2 skeletonPoint{root.worldX + local.x + bind.offset.x,
+                                   root.worldY + local.y + bind.offset.y};
         bind.node->setPosition(parent->convertToNodeSpace(convertToWorldSpace(skeletonPoint)));
 
         if (bind.followRotation) {
@@ -256,14 +257,15 @@ bool ZKSkeletonAnimation::bindNodeToBone(engine::Node* node, const char* bone, c
     const skeletal::Bone* target = findBone(bone);
     const skeletal::Bone* root = findBone("root");
     if (!node || !target || !root) return false;
-    _bindNodes.push_back({node, root, target, offset, followRotation, rotationOffset, followScale, scale, nullptr});
+    _bindNodes.push_back(
+        {node, root, target, offset, followRotation, rotationOffset, followScale, scale, nullptr});
     return true;
 }
 
-bool ZKSkeletonAnimation::bindNodeToSlotAttachment(engine::Node* node, const char* slot, const char* attachment,
-                                                   bool followRotation, bool followScale,
-                                                   const engine::Vec2& offset, float rotationOffset,
-                                                   float scale) {
+bool ZKSkeletonAnimation::bindNodeToSlotAttachment(engine::Node* node, const char* slot,
+                                                   const char* attachment, bool followRotation,
+                                                   bool followScale, const engine::Vec2& offset,
+                                                   float rotationOffset, float scale) {
     const skeletal::Slot* found = findSlot(slot);
     const skeletal::Bone* root = findBone("root");
     if (!node || !found || !root) return false;
@@ -326,7 +328,9 @@ engine::Vec2 ZKSkeletonAnimation::getBonePosition(const skeletal::Bone* bone) co
     return {root->worldX + bone->worldX, root->worldY + bone->worldY};
 }
 
-engine::Vec2 ZKSkeletonAnimation::getBonePosition(const char* bone) const { return getBonePosition(findBone(bone)); }
+engine::Vec2 ZKSkeletonAnimation::getBonePosition(const char* bone) const {
+    return getBonePosition(findBone(bone));
+}
 
 engine::Vec2 ZKSkeletonAnimation::getBoneWorldPosition(const skeletal::Bone* bone) const {
     return bone ? convertToWorldSpace(getBonePosition(bone)) : engine::Vec2{0, 0};
@@ -352,7 +356,8 @@ engine::Vec2 ZKSkeletonAnimation::getSlotAnchorPoint(const skeletal::Slot* slot)
     const auto& region = static_cast<const skeletal::RegionAttachment&>(*attachment);
     float w = region.width * region.scaleX, h = region.height * region.scaleY;
     if (w == 0 || h == 0) return {0, 0};
-    float c = std::cos(region.rotation * kDegreesToRadians), s = std::sin(region.rotation * kDegreesToRadians);
+    float c = std::cos(region.rotation * kDegreesToRadians),
+          s = std::sin(region.rotation * kDegreesToRadians);
     return {(-region.x * c - region.y * s) / w + 0.5f, (-region.y * c + region.x * s) / h + 0.5f};
 }
 
@@ -390,10 +395,9 @@ engine::Rect ZKSkeletonAnimation::getContentRectInWorld() {
 // ----- Cloning -----
 
 ZKBase* ZKSkeletonAnimation::clone(bool copyTouch, bool copyPlainChildren) {
-    ZKSkeletonAnimation* copy =
-        !_skeletonData && isOwnsSkeletonData()
-            ? createWithFile(_skeletonDataFile.c_str(), _atlasFile.c_str(), 1)
-            : createWithDataOf(*this);
+    ZKSkeletonAnimation* copy = !_skeletonData && isOwnsSkeletonData()
+                                    ? createWithFile(_skeletonDataFile.c_str(), _atlasFile.c_str(), 1)
+                                    : createWithDataOf(*this);
     if (!copy) return nullptr;
     copyProperties(this, copy, copyTouch);
     copy->setOpacity(getOpacity());

@@ -78,7 +78,7 @@ public:
     // Frees an earlier picture of the slot, then the slot shows nothing.
     void clearSlotTexture(const char* slot);
     // Frees the slot's current attachment when an earlier setSlotTexture made it (the slot then
-    // shows nothing); other attachments are left alone.
+    // shows nothing, and nodes bound to it follow the slot's bone); others are left alone.
     void disposeSlotAttachment(skeletal::Slot* slot);
     // Overwrites the pixels of the attachment's region in its atlas texture (seen by every
     // skeleton on that atlas) with the image, which must have the region's size; no image clears
@@ -140,7 +140,7 @@ public:
 
     // A node on this node's skeleton data with both file names; with `copyProperties` also the
     // ZKBase properties (touch ones with `copyTouch`), opacity and colour.
-    ZKSkeletonAnimation* cloneWithSkeletonData(bool copyProperties, bool copyTouch);
+    virtual ZKSkeletonAnimation* cloneWithSkeletonData(bool copyProperties, bool copyTouch);
 
     // ----- ZKBase -----
     // Skeletons have no picture of their own to load or swap.
@@ -193,7 +193,9 @@ private:
 
     std::string _skeletonDataFile;
     std::string _atlasFile;
-    engine::RefPtr<ZKSkeletonData> _skeletonData;  // the cache record this node was made from
+    // The cache record this node was made from. Released before the runtime's skeleton goes,
+    // which reads nothing of the data while it is freed.
+    engine::RefPtr<ZKSkeletonData> _skeletonData;
     std::vector<std::unique_ptr<ZKSlotPicture>> _replacedAttachments;
     std::vector<BindRecord> _bindNodes;
     std::vector<FadeRecord> _slotFades;

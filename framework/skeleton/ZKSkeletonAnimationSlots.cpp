@@ -32,7 +32,8 @@ skeletal::Attachment* ZKSkeletonAnimation::setupAttachment(const skeletal::Slot&
     return name.empty() ? nullptr : getAttachment(slot.getData().name, name);
 }
 
-skeletal::Attachment* ZKSkeletonAnimation::findSlotAttachment(const skeletal::Slot& slot, const char* name) const {
+skeletal::Attachment* ZKSkeletonAnimation::findSlotAttachment(const skeletal::Slot& slot,
+                                                              const char* name) const {
     if (name) {
         if (skeletal::Attachment* named = getAttachment(slot.getData().name, name)) return named;
     }
@@ -76,14 +77,20 @@ void ZKSkeletonAnimation::clearSlotTexture(const char* slot) {
 void ZKSkeletonAnimation::disposeSlotAttachment(skeletal::Slot* slot) {
     if (!slot || !slot->getAttachment()) return;
     for (auto it = _replacedAttachments.begin(); it != _replacedAttachments.end(); ++it) {
-        if ((*it)->getAttachment() != slot->getAttachment()) continue;
-        slot->setAttachment(nullptr);  // never left pointing at a freed attachment
+        const skeletal::RegionAttachment* disposed = (*it)->getAttachment();
+        if (disposed != slot->getAttachment()) continue;
+        // Nothing is left pointing at the freed attachment: the slot shows nothing, and nodes
+        // bound to it follow its bone from now on.
+        slot->setAttachment(nullptr);
+        for (BindRecord& bind : _bindNodes)
+            if (bind.attachment == disposed) bind.attachment = nullptr;
         _replacedAttachments.erase(it);
         return;
     }
 }
 
-bool ZKSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* attachment, engine::Image* image) {
+bool ZKSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* attachment,
+                                                   engine::Image* image) {
     const skeletal::Slot* found = findSlot(slot);
     const skeletal::Attachment* target = found ? findSlotAttachment(*found, attachment) : nullptr;
     const skeletal::AtlasRegion* region = target ? regionOf(*target) : nullptr;
@@ -106,7 +113,8 @@ bool ZKSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char*
     return texture->updateWithData(transparent.data(), region->x, region->y, width, height);
 }
 
-bool ZKSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* attachment, const char* file) {
+bool ZKSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* attachment,
+                                                   const char* file) {
     engine::RefPtr<engine::Image> image(new engine::Image());
     image->release();  // the RefPtr holds the only reference
     if (!file || !image->initWithImageFile(file)) return false;

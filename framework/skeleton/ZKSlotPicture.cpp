@@ -49,11 +49,12 @@ std::unique_ptr<ZKSlotPicture> ZKSlotPicture::create(const std::string& file, co
     engine::Size size = texture->getContentSize();
     std::string error;
     std::unique_ptr<ZKSlotPicture> picture(new ZKSlotPicture());
-    picture->_atlas =
-        skeletal::Atlas::createFromText(atlasText(file, format, size.width, size.height, flip), "", true, error);
+    picture->_atlas = skeletal::Atlas::createFromText(atlasText(file, format, size.width, size.height, flip),
+                                                      "", true, error);
     if (picture->_atlas) {
         picture->_loader = std::make_unique<skeletal::AtlasAttachmentLoader>(*picture->_atlas);
-        picture->_attachment = picture->_loader->newRegionAttachment(nullptr, kAttachmentName, kAttachmentName, error);
+        picture->_attachment =
+            picture->_loader->newRegionAttachment(nullptr, kAttachmentName, kAttachmentName, error);
     }
     if (!picture->_attachment) {
         ZKLog("setSlotTexture", "cannot make the attachment for %s: %s", file.c_str(), error.c_str());

@@ -20,8 +20,8 @@ public:
     // The texture is the registry's entry for `file`, else the texture cache's picture of it.
     // The attachment copies its placement and size from `reference`. Null (logged) when the
     // picture cannot be loaded.
-    static std::unique_ptr<ZKSlotPicture> create(const std::string& file, const std::string& format, bool flip,
-                                                 const skeletal::RegionAttachment& reference);
+    static std::unique_ptr<ZKSlotPicture> create(const std::string& file, const std::string& format,
+                                                 bool flip, const skeletal::RegionAttachment& reference);
 
     skeletal::RegionAttachment* getAttachment() const { return _attachment.get(); }
 

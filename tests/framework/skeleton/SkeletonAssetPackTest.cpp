@@ -59,7 +59,8 @@ TEST_F(PackSkeletons, TheGamesSlotPicturesAndPixelOverwritesWork) {
     ZKSkeletonAnimation* wings = add("game/skeleton/wings/wings");
     ASSERT_TRUE(wings);
     for (const char* slot : {"wingL", "wingR"})
-        EXPECT_TRUE(wings->setSlotAttachmentTexture(slot, "game/04_dressUp/07_wing/wing/wing002.png")) << slot;
+        EXPECT_TRUE(wings->setSlotAttachmentTexture(slot, "game/04_dressUp/07_wing/wing/wing002.png"))
+            << slot;
 
     ZKSkeletonAnimation* hair = add("game/skeleton/hairFront/hairFront");
     ASSERT_TRUE(hair);
@@ -69,7 +70,8 @@ TEST_F(PackSkeletons, TheGamesSlotPicturesAndPixelOverwritesWork) {
     for (int i = 1; i <= 10; ++i) {
         char slot[32], file[96];
         std::snprintf(slot, sizeof slot, "hair%03i_%02i", 1, i);
-        std::snprintf(file, sizeof file, "game/04_dressUp/01_hair/hair/%02i-hair%03i/hair%03i_%02i.png", 1, 1, 1, i);
+        std::snprintf(file, sizeof file, "game/04_dressUp/01_hair/hair/%02i-hair%03i/hair%03i_%02i.png", 1, 1,
+                      1, i);
         if (hair->findSlot(slot) && engine::FileUtils::getInstance()->isFileExist(file))
             replaced += hair->setSlotAttachmentTexture(slot, file) ? 1 : 0;
     }

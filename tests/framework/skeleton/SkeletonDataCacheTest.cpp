@@ -31,8 +31,10 @@ protected:
 
 TEST_F(SkeletonDataCache, NodesShareOneRecordThatOutlivesTheCachesReferenceOnlyWhileUsed) {
     auto files = writeSkeleton(folder);
-    engine::RefPtr<ZKSkeletonAnimation> first = ZKSkeletonAnimation::createWithFile(files.json.c_str(), files.atlas.c_str(), 1);
-    engine::RefPtr<ZKSkeletonAnimation> second = ZKSkeletonAnimation::createWithFile(files.json.c_str(), files.atlas.c_str(), 1);
+    engine::RefPtr<ZKSkeletonAnimation> first =
+        ZKSkeletonAnimation::createWithFile(files.json.c_str(), files.atlas.c_str(), 1);
+    engine::RefPtr<ZKSkeletonAnimation> second =
+        ZKSkeletonAnimation::createWithFile(files.json.c_str(), files.atlas.c_str(), 1);
     engine::AutoreleasePool::current().clear();
     ASSERT_TRUE(first && second);
     ZKSkeletonData* record = cache->getSkeletonData(files.json.c_str());
@@ -55,7 +57,8 @@ TEST_F(SkeletonDataCache, NodesShareOneRecordThatOutlivesTheCachesReferenceOnlyW
 
 TEST_F(SkeletonDataCache, RemovingARecordKeepsItAliveForTheNodesUsingIt) {
     auto files = writeSkeleton(folder);
-    engine::RefPtr<ZKSkeletonAnimation> node = ZKSkeletonAnimation::createWithFile(files.json.c_str(), files.atlas.c_str(), 1);
+    engine::RefPtr<ZKSkeletonAnimation> node =
+        ZKSkeletonAnimation::createWithFile(files.json.c_str(), files.atlas.c_str(), 1);
     ASSERT_TRUE(node);
     cache->removeSkeletonData(files.json.c_str());
     EXPECT_EQ(cache->getSkeletonData(files.json.c_str()), nullptr);
@@ -72,8 +75,9 @@ TEST_F(SkeletonDataCache, RemovingARecordKeepsItAliveForTheNodesUsingIt) {
 
 TEST_F(SkeletonDataCache, TheJsonNameIsTheKeySoTheFirstAtlasWins) {
     auto files = writeSkeleton(folder);
-    std::string otherAtlas = folder.write("other.atlas", "\npage.png\nsize: 64,32\nbox\n  xy: 0, 0\n  size: 8, 8\n"
-                                                         "disc\n  xy: 32, 0\n  size: 8, 8\n");
+    std::string otherAtlas = folder.write("other.atlas",
+                                          "\npage.png\nsize: 64,32\nbox\n  xy: 0, 0\n  size: 8, 8\n"
+                                          "disc\n  xy: 32, 0\n  size: 8, 8\n");
     ZKSkeletonData* first = cache->addSkeletonData(files.json.c_str(), files.atlas.c_str());
     ASSERT_TRUE(first);
     EXPECT_EQ(cache->addSkeletonData(files.json.c_str(), otherAtlas.c_str()), first);
@@ -84,24 +88,29 @@ TEST_F(SkeletonDataCache, TheJsonNameIsTheKeySoTheFirstAtlasWins) {
 TEST_F(SkeletonDataCache, AFailedLoadLogsWhyAndLeavesNoEntrySoALaterCallTriesAgain) {
     auto files = writeSkeleton(folder);
     std::string missingAtlas = folder.path() + "missing.atlas";
-    std::string badJson = folder.write("bad.json", R"({"bones": [{"name": "root"}], "slots": [{"name": 5}]})");
+    std::string badJson =
+        folder.write("bad.json", R"({"bones": [{"name": "root"}], "slots": [{"name": 5}]})");
     std::string missingJson = folder.path() + "missing.json";
     struct Case {
         std::string json, atlas;
         std::vector<std::string> lines;
     };
-    for (const Case& c : {Case{files.json, missingAtlas, {"create spine atlas failed: " + files.json + ", " + missingAtlas}},
-                          Case{badJson, files.atlas,
-                               {"create spine read skeleton data file error: ", "create spine data failed: " + badJson}},
-                          Case{missingJson, files.atlas, {"create spine data failed: " + missingJson}}}) {
+    for (const Case& c :
+         {Case{files.json, missingAtlas, {"create spine atlas failed: " + files.json + ", " + missingAtlas}},
+          Case{badJson,
+               files.atlas,
+               {"create spine read skeleton data file error: ", "create spine data failed: " + badJson}},
+          Case{missingJson, files.atlas, {"create spine data failed: " + missingJson}}}) {
         LogLines log;
         EXPECT_EQ(cache->addSkeletonData(c.json.c_str(), c.atlas.c_str()), nullptr) << c.json;
-        for (const std::string& line : c.lines) EXPECT_TRUE(log.contains("ZKUtils: addSkeletonData: " + line)) << line;
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(log.contains("ZKUtils: addSkeletonData: " + line)) << line;
         EXPECT_EQ(cache->getSkeletonData(c.json.c_str()), nullptr);
         EXPECT_EQ(ZKSkeletonAnimation::createWithFile(c.json.c_str(), c.atlas.c_str(), 1), nullptr);
     }
     folder.write("missing.atlas", skeletontest::kAtlas);
-    EXPECT_TRUE(cache->addSkeletonData(files.json.c_str(), missingAtlas.c_str())) << "nothing cached for the failed key";
+    EXPECT_TRUE(cache->addSkeletonData(files.json.c_str(), missingAtlas.c_str()))
+        << "nothing cached for the failed key";
 }
 
 TEST_F(SkeletonDataCache, TwoThreadsLoadingTheSameAndDifferentFilesGetOneRecordPerFile) {
@@ -126,12 +135,14 @@ TEST_F(SkeletonDataCache, TwoThreadsLoadingTheSameAndDifferentFilesGetOneRecordP
         for (int f = 0; f < 4; ++f) {
             ZKSkeletonData* record = cache->getSkeletonData(files[f].json.c_str());
             ASSERT_TRUE(record);
-            EXPECT_EQ(record->getReferenceCount(), 1u) << "a losing copy is released, not leaked into the count";
+            EXPECT_EQ(record->getReferenceCount(), 1u)
+                << "a losing copy is released, not leaked into the count";
         }
         EXPECT_EQ(cache->getSkeletonData(files[0].json.c_str()), seen[0][0]);
     }
     // Textures decoded on the workers upload on the main thread before they draw.
-    engine::RefPtr<ZKSkeletonAnimation> node = ZKSkeletonAnimation::createWithFile(files[0].json.c_str(), files[0].atlas.c_str(), 1);
+    engine::RefPtr<ZKSkeletonAnimation> node =
+        ZKSkeletonAnimation::createWithFile(files[0].json.c_str(), files[0].atlas.c_str(), 1);
     gl.runScene()->addChild(node.get());
     gl.step();
     EXPECT_TRUE(test::colorNear(gl.readPixel({200, 310}), skeletontest::kRed));

@@ -38,9 +38,7 @@ protected:
         return n;
     }
     static bool hits(ZKSkeletonAnimation* skeleton, Vec2 world) {
-        engine::RefPtr<engine::Touch> touch(engine::Touch::create(0, world, world));
-        touch->release();
-        return skeleton->containsTouchLocation(touch.get());
+        return skeleton->containsTouchLocation(engine::Touch::create(0, world, world));
     }
 
     TempFolder folder;
@@ -111,6 +109,18 @@ TEST_F(SkeletonNode, BindingsToSlotAttachmentsAndTheirFailures) {
     node->update(0);
     expectNear(bound->getPosition(), {1, 1}, "unbound");
 
+    // A node bound to a slot picture follows the slot's bone once that picture is replaced.
+    std::string picture =
+        skeletontest::writePng(folder, "piece.png", 8, 8, skeletontest::kRed, skeletontest::kRed);
+    node->setSlotTexture("body", picture.c_str(), "RGBA8888", false);
+    ASSERT_TRUE(node->bindNodeToSlotAttachment(bound, "body", true, false, {0, 0}, 0, 1));
+    node->setSlotTexture("body", picture.c_str(), "RGBA8888", false);
+    node->clearSlotTexture("body");
+    node->update(0);
+    expectNear(bound->getPosition(), {200, 300}, "the body bone");
+    EXPECT_NEAR(bound->getRotation(), 0, 1e-3);
+    node->removeBindNode(bound);
+
     engine::RefPtr<engine::Node> orphan(engine::Node::create());
     ASSERT_TRUE(node->bindNodeToBone(orphan.get(), "arm", {0, 0}, true, 0, true, 1));
     node->update(0);
@@ -168,11 +178,11 @@ TEST_F(SkeletonNode, AnimationEventTimesAsATable) {
         int index;
         float seconds;
     };
-    for (const Case& c : {Case{"turn", "blink", nullptr, -1, 0.25f}, Case{"turn", "blink", "right", -1, 0.5f},
-                          Case{"turn", "blink", "middle", -1, -1}, Case{"turn", "tap", nullptr, -1, -1},
-                          Case{"turn", "blink", nullptr, eventIndex, 0.25f},
-                          Case{"turn", "blink", nullptr, otherIndex, -1}, Case{"grow", "blink", nullptr, -1, -1},
-                          Case{"fly", "blink", nullptr, -1, -1}})
+    for (const Case& c :
+         {Case{"turn", "blink", nullptr, -1, 0.25f}, Case{"turn", "blink", "right", -1, 0.5f},
+          Case{"turn", "blink", "middle", -1, -1}, Case{"turn", "tap", nullptr, -1, -1},
+          Case{"turn", "blink", nullptr, eventIndex, 0.25f}, Case{"turn", "blink", nullptr, otherIndex, -1},
+          Case{"grow", "blink", nullptr, -1, -1}, Case{"fly", "blink", nullptr, -1, -1}})
         EXPECT_EQ(node->getAnimationEventTime(c.animation, c.event, c.text, c.index), c.seconds)
             << c.animation << " " << c.event << " " << (c.text ? c.text : "-") << " " << c.index;
     EXPECT_TRUE(node->getEvent("tap"));
@@ -225,7 +235,8 @@ TEST_F(SkeletonNode, TrackQueries) {
     node->setAnimationMix(names, 3, 0.25f, 0);
     const skeletal::AnimationStateData& mixes = node->getState()->getData();
     EXPECT_EQ(mixes.getMix(node->getAnimation("swap"), node->getAnimation("turn")), 0.25f);
-    EXPECT_EQ(mixes.getMix(node->getAnimation("turn"), node->getAnimation("turn")), 0) << "pairs of different names only";
+    EXPECT_EQ(mixes.getMix(node->getAnimation("turn"), node->getAnimation("turn")), 0)
+        << "pairs of different names only";
 }
 
 TEST_F(SkeletonNode, BoundsAndHitTests) {

@@ -59,7 +59,8 @@ TEST_F(SlotPictures, APictureFillsTheSetupBoxUprightOrMirrored) {
     std::string picture = writePng(folder, "piece.png", 16, 8, kYellow, kBlue);
     node->setSlotTexture("body", picture.c_str(), "RGBA8888", false);
     EXPECT_TRUE(bodyShows(kYellow, kBlue));
-    const auto* attachment = static_cast<const skeletal::RegionAttachment*>(node->findSlot("body")->getAttachment());
+    const auto* attachment =
+        static_cast<const skeletal::RegionAttachment*>(node->findSlot("body")->getAttachment());
     EXPECT_EQ(attachment->getName(), "zkattachment");
     EXPECT_EQ(attachment->width, 40);
     EXPECT_EQ(attachment->height, 40);
@@ -74,11 +75,13 @@ TEST_F(SlotPictures, APictureFillsTheSetupBoxUprightOrMirrored) {
 TEST_F(SlotPictures, ASecondPictureTakesTheSetupBoxNotTheCurrentOne) {
     node->playAnimation("swap", false, 0);
     gl.step();
-    ASSERT_EQ(node->findSlot("arm")->getAttachment()->getName(), "box") << "the animation shows the small box";
+    ASSERT_EQ(node->findSlot("arm")->getAttachment()->getName(), "box")
+        << "the animation shows the small box";
     std::string picture = writePng(folder, "piece.png", 8, 8, kYellow, kYellow);
     for (int i = 0; i < 2; ++i) {
         node->setSlotTexture("arm", picture.c_str(), "RGBA8888", false);
-        const auto* shown = static_cast<const skeletal::RegionAttachment*>(node->findSlot("arm")->getAttachment());
+        const auto* shown =
+            static_cast<const skeletal::RegionAttachment*>(node->findSlot("arm")->getAttachment());
         EXPECT_EQ(shown->getName(), "zkattachment");
         EXPECT_EQ(shown->width, 40) << "the setup disc's box, round " << i;
         EXPECT_EQ(shown->x, 0);
@@ -110,7 +113,8 @@ TEST_F(SlotPictures, ReplacementsThatCannotBeDoneLeaveTheSlotAsItWas) {
         node->setSlotTexture("body", (folder.path() + "missing.png").c_str(), "RGBA8888", false);
         EXPECT_TRUE(log.contains("setSlotTexture: cannot load"));
     }
-    EXPECT_EQ(node->findSlot("body")->getAttachment(), before) << "the earlier picture stays and is not freed";
+    EXPECT_EQ(node->findSlot("body")->getAttachment(), before)
+        << "the earlier picture stays and is not freed";
     EXPECT_TRUE(bodyShows(kYellow, kBlue));
     {
         LogLines log;

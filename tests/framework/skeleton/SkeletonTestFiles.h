@@ -32,8 +32,8 @@ inline engine::Image* twoToneImage(int w, int h, engine::Color4B top, engine::Co
     return image;
 }
 
-inline std::string writePng(const TempFolder& folder, const std::string& name, int w, int h, engine::Color4B top,
-                            engine::Color4B bottom) {
+inline std::string writePng(const TempFolder& folder, const std::string& name, int w, int h,
+                            engine::Color4B top, engine::Color4B bottom) {
     std::string path = folder.path() + name;
     twoToneImage(w, h, top, bottom)->saveToFile(path);
     return path;
