@@ -6,6 +6,8 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Clock.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/TextureCache.h"
 #include "framework/touch/ZKSprite.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -60,6 +62,16 @@ private:
         (gl.view()->*handler)(1, &finger, &pixel.x, &pixel.y);
     }
 };
+
+// A cached texture of one colour, made in memory under `key`.
+inline engine::Texture2D* solidTexture(const std::string& key, engine::Color4B color, int width = 8, int height = 8) {
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
+    engine::RefPtr<engine::Image> image(new engine::Image());
+    image->release();  // the RefPtr holds the only reference
+    image->initWithRawData(pixels.data(), width, height, true);
+    return engine::Director::getInstance()->getTextureCache()->addImage(image.get(), key);
+}
 
 // Records callbacks as "name" strings, in order.
 struct CallLog {
