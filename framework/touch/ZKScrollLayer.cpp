@@ -184,8 +184,12 @@ bool ZKScrollLayer::initWithItems(const engine::RefVector<ZKScrollItem>& items, 
                                                           _touchRect.size.width, item->getHeight()};
             base->setCustomizeTouchRect(rect, true);
         }
+        // The list is found through the item's parent, so an item that outlives its list never
+        // reaches a freed one.
         if (clickable)
-            base->setOnClick([this](engine::Node* clicked, ZKTouchEvent* event) { onItemClick(clicked, event); });
+            base->setOnClick([](engine::Node* clicked, ZKTouchEvent* event) {
+                if (auto* list = dynamic_cast<ZKScrollLayer*>(clicked->getParent())) list->onItemClick(clicked, event);
+            });
         if (node->getParent()) node->removeFromParentAndCleanup(false);
         addChild(node);
     }

@@ -36,7 +36,6 @@ void ZKScrollLayer::removeItem(int index, float duration, bool removeNode, Scrol
     }
     if (removeNode) removed->getContentNode()->removeFromParentAndCleanup(true);
     _items.erase(size_t(index));
-    if (_selectedItem == index) _selectedItem = -1;
 
     const std::string key = ZKUtils::stringAddInt("scrollRemoveItemKey", ++s_scheduleNo, 1);
     scheduleOnce(

@@ -219,3 +219,17 @@ TEST_F(ScrollTest, ListWithoutPageAnimationCannotBeDragged) {
     swipe(kInRow, {-100, 0}, 400);
     EXPECT_FLOAT_EQ(list->getPositionX(), 0);
 }
+
+TEST_F(ScrollTest, ItemTakenOutOfAFreedListStillTakesClicksSafely) {
+    ZKVScrollLayer* list = addColumn(same(3, 100), {0, 300, 100, 300}, true);
+    int clicks = 0;
+    list->setOnItemClick([&](engine::Node*, ZKTouchEvent*) { ++clicks; });
+    engine::Node* item = list->getItem(0)->getContentNode();
+    engine::RefPtr<engine::Node> held(item);
+    item->removeFromParentAndCleanup(false);
+    scene->addChild(item);
+    list->removeFromParent();
+    gl.step();  // the list is gone
+    tap({50, 550});
+    EXPECT_EQ(clicks, 0);
+}
