@@ -66,7 +66,8 @@ void BM_DragThumbnailColumn(benchmark::State& state) {
 
     engine::GLView* view = gl.view();
     const intptr_t finger = 0;
-    auto send = [&](void (engine::GLView::*handler)(int, const intptr_t[], const float[], const float[]), float y) {
+    auto send = [&](void (engine::GLView::*handler)(int, const intptr_t[], const float[], const float[]),
+                    float y) {
         engine::Vec2 pixel = view->convertDesignToScreen({275, y});
         (view->*handler)(1, &finger, &pixel.x, &pixel.y);
     };
@@ -81,7 +82,8 @@ void BM_DragThumbnailColumn(benchmark::State& state) {
         send(&engine::GLView::handleTouchesMove, y);
         gl.step();
         cpu += threadCpuMicroseconds() - cpuStart;
-        wall += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wallStart).count();
+        wall +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wallStart).count();
     }
     send(&engine::GLView::handleTouchesEnd, 400);
     // The wall time also holds the GL driver's own threads finishing the frame.

@@ -21,7 +21,8 @@ namespace {
 void runSteps(engine::Node* node, const std::vector<engine::FiniteTimeAction*>& steps, bool repeat, int tag) {
     engine::ActionInterval* once = engine::Sequence::create(steps);
     if (!once) return;
-    engine::Action* action = repeat ? static_cast<engine::Action*>(engine::RepeatForever::create(once)) : once;
+    engine::Action* action =
+        repeat ? static_cast<engine::Action*>(engine::RepeatForever::create(once)) : once;
     if (tag) action->setTag(tag);
     node->runAction(action);
 }
@@ -43,7 +44,9 @@ float TJUtils::getNodeToWorldScaleX(const engine::Node* node) { return getNodeTo
 
 float TJUtils::getNodeToWorldScaleY(const engine::Node* node) { return getNodeToWorldScale(node).second; }
 
-float TJUtils::getNodeToWorldRotation(const engine::Node* node) { return ZKUtils::getNodeToWorldRotation(node); }
+float TJUtils::getNodeToWorldRotation(const engine::Node* node) {
+    return ZKUtils::getNodeToWorldRotation(node);
+}
 
 void TJUtils::reorderNodeToOtherParent(engine::Node* node, engine::Node* newParent) {
     if (!node || !newParent) return;
@@ -64,10 +67,11 @@ void TJUtils::reorderNodeToOtherParent(engine::Node* node, engine::Node* newPare
 
 // ----- Canned animations -----
 
-void TJUtils::playAniWithJump(engine::Node* node, const std::function<void()>* callback, bool repeat, float pause,
-                              float duration, float height, int jumps) {
+void TJUtils::playAniWithJump(engine::Node* node, const std::function<void()>* callback, bool repeat,
+                              float pause, float duration, float height, int jumps) {
     if (!node) return;
-    std::vector<engine::FiniteTimeAction*> steps{engine::JumpTo::create(duration, node->getPosition(), height, jumps)};
+    std::vector<engine::FiniteTimeAction*> steps{
+        engine::JumpTo::create(duration, node->getPosition(), height, jumps)};
     if (callback) steps.push_back(callbackStep(callback));
     if (repeat) steps.push_back(engine::DelayTime::create(pause));
     runSteps(node, steps, repeat, kJumpActionTag);

@@ -43,8 +43,8 @@ public:
                                          const std::function<void()>* callback, float duration, float height,
                                          int jumps);
     static void stopAniWithAllJump(engine::Node* node);
-    static void playAniWithBigSmallScale(engine::Node* node, float restScale, float peakScale, float halfPeriod,
-                                         bool repeat);
+    static void playAniWithBigSmallScale(engine::Node* node, float restScale, float peakScale,
+                                         float halfPeriod, bool repeat);
     static void stopAniWithAllBigSmallScale(engine::Node* node);
     static void playAniWithFloating(engine::Node* node, bool repeat, float halfPeriod, float distance);
 
@@ -55,9 +55,9 @@ public:
 
     // ----- Effects -----
     // Null (logged) when the file does not load or there is no parent. `soundKey` may be null.
-    static engine::ParticleSystem* playPartilce(const char* file, engine::Node* parent, const char* soundKey, int z,
-                                                bool autoRemove, bool centre, const engine::Vec2& position,
-                                                float scale, float rotation);
+    static engine::ParticleSystem* playPartilce(const char* file, engine::Node* parent, const char* soundKey,
+                                                int z, bool autoRemove, bool centre,
+                                                const engine::Vec2& position, float scale, float rotation);
     // Plays a sound key and calls `callback` with (audio id, file) when it has finished.
     static void setFinishCallBackWithSound(const std::string& soundKey, SoundFinishCallback callback);
     // Adds a blurred copy of `node`, the size of the window, to `parent` at `z`.

@@ -14,9 +14,9 @@
 #include "framework/platform/ZKLog.h"
 #include "framework/touch/ZKBase.h"
 
-engine::ParticleSystem* TJUtils::playPartilce(const char* file, engine::Node* parent, const char* soundKey, int z,
-                                              bool autoRemove, bool centre, const engine::Vec2& position,
-                                              float scale, float rotation) {
+engine::ParticleSystem* TJUtils::playPartilce(const char* file, engine::Node* parent, const char* soundKey,
+                                              int z, bool autoRemove, bool centre,
+                                              const engine::Vec2& position, float scale, float rotation) {
     if (!file || !parent) {
         ZKLog("playPartilce", "no particle file or no parent; nothing played");
         return nullptr;
@@ -51,9 +51,10 @@ void TJUtils::setFinishCallBackWithSound(const std::string& soundKey, SoundFinis
         ZKLog("setFinishCallBackWithSound", "%s did not play; no finish callback", soundKey.c_str());
         return;
     }
-    engine::AudioEngine::setFinishCallback(id, [callback = std::move(callback)](int audioId, const std::string& path) {
-        if (callback) callback(audioId, path);
-    });
+    engine::AudioEngine::setFinishCallback(
+        id, [callback = std::move(callback)](int audioId, const std::string& path) {
+            if (callback) callback(audioId, path);
+        });
 }
 
 void TJUtils::shaderBlurQuickWithNode(engine::Node* parent, engine::Node* node, int z) {

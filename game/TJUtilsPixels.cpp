@@ -73,7 +73,8 @@ bool TJUtils::isAlphaWithThisPos(ZKSprite* sprite, const engine::Vec2& worldPoin
     }
     const AlphaPlane* plane = alphaPlaneFor(sprite->getSpriteFileName());
     if (!plane) {
-        ZKLog("isAlphaWithThisPos", "cannot read the picture %s; no hit", sprite->getSpriteFileName().c_str());
+        ZKLog("isAlphaWithThisPos", "cannot read the picture %s; no hit",
+              sprite->getSpriteFileName().c_str());
         return false;
     }
     if (column >= plane->width || row >= plane->height) {

@@ -31,5 +31,6 @@ void ZKPageIndicator::setDotColors(const engine::Color3B& normal, const engine::
 }
 
 void ZKPageIndicator::refreshDots() {
-    for (engine::Node* dot : getChildren()) dot->setColor(dot->getTag() == _selectIndex ? _selectedColor : _normalColor);
+    for (engine::Node* dot : getChildren())
+        dot->setColor(dot->getTag() == _selectIndex ? _selectedColor : _normalColor);
 }

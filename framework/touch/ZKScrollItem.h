@@ -33,6 +33,6 @@ public:
 private:
     // Not retained: the node lives as a child of the list.
     ZKBase* _content = nullptr;
-    float _width = 0;  // step of a horizontal list
+    float _width = 0;   // step of a horizontal list
     float _height = 0;  // step of a vertical list
 };

@@ -84,7 +84,9 @@ engine::Vec2 ZKScrollLayer::withAxis(float position) const {
 
 float ZKScrollLayer::getAxisScale() const { return isHScrollbox() ? getScaleX() : getScaleY(); }
 
-float ZKScrollLayer::getPageSize() const { return isHScrollbox() ? _scrollRect.size.width : _scrollRect.size.height; }
+float ZKScrollLayer::getPageSize() const {
+    return isHScrollbox() ? _scrollRect.size.width : _scrollRect.size.height;
+}
 
 float ZKScrollLayer::getItemExtent(const ZKScrollItem* item) const {
     return isHScrollbox() ? item->getWidth() : item->getHeight();
@@ -110,10 +112,11 @@ void ZKScrollLayer::applyTouchRectToBase() { setCustomizeTouchRect(_touchRect, t
 
 // ----- Building -----
 
-bool ZKScrollLayer::initWithItems(const engine::RefVector<ZKScrollItem>& items, const engine::Rect& scrollRect,
-                                  const engine::Rect* touchRect, bool lazyLoad, uint8_t effectOpacity,
-                                  const engine::Color3B& effectColor, bool clickable, bool itemTouchRectFromList,
-                                  bool clip, float spacing, float startOffset) {
+bool ZKScrollLayer::initWithItems(const engine::RefVector<ZKScrollItem>& items,
+                                  const engine::Rect& scrollRect, const engine::Rect* touchRect,
+                                  bool lazyLoad, uint8_t effectOpacity, const engine::Color3B& effectColor,
+                                  bool clickable, bool itemTouchRectFromList, bool clip, float spacing,
+                                  float startOffset) {
     _initedWithSubNodes = false;
     _scrollRect = scrollRect;
     _touchRect = touchRect ? *touchRect : scrollRect;
@@ -188,7 +191,8 @@ bool ZKScrollLayer::initWithItems(const engine::RefVector<ZKScrollItem>& items, 
         // reaches a freed one.
         if (clickable)
             base->setOnClick([](engine::Node* clicked, ZKTouchEvent* event) {
-                if (auto* list = dynamic_cast<ZKScrollLayer*>(clicked->getParent())) list->onItemClick(clicked, event);
+                if (auto* list = dynamic_cast<ZKScrollLayer*>(clicked->getParent()))
+                    list->onItemClick(clicked, event);
             });
         if (node->getParent()) node->removeFromParentAndCleanup(false);
         addChild(node);
@@ -214,11 +218,13 @@ bool ZKScrollLayer::initWithSubNodes(bool clip) {
     const bool horizontal = isHScrollbox();
     std::vector<engine::Node*> children(getChildren().begin(), getChildren().end());
     if (horizontal) {
-        std::stable_sort(children.begin(), children.end(),
-                         [](engine::Node* a, engine::Node* b) { return a->getPositionX() < b->getPositionX(); });
+        std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
+            return a->getPositionX() < b->getPositionX();
+        });
     } else {
-        std::stable_sort(children.begin(), children.end(),
-                         [](engine::Node* a, engine::Node* b) { return a->getPositionY() < b->getPositionY(); });
+        std::stable_sort(children.begin(), children.end(), [](engine::Node* a, engine::Node* b) {
+            return a->getPositionY() < b->getPositionY();
+        });
         std::reverse(children.begin(), children.end());
     }
 
@@ -235,7 +241,8 @@ bool ZKScrollLayer::initWithSubNodes(bool clip) {
         if (horizontal) {
             start = _items.empty() ? 0 : previous.getMaxX() + (box.getMinX() - previous.getMaxX()) * 0.5f;
         } else {
-            start = _items.empty() ? size.height : previous.getMinY() - (previous.getMinY() - box.getMaxY()) * 0.5f;
+            start = _items.empty() ? size.height
+                                   : previous.getMinY() - (previous.getMinY() - box.getMaxY()) * 0.5f;
         }
         if (c + 1 < children.size()) {
             const engine::Rect next = children[c + 1]->getBoundingBox();
@@ -330,7 +337,8 @@ int ZKScrollLayer::getItemIndex(const engine::Node* node) const { return node ? 
 
 float ZKScrollLayer::getMinPosition() const {
     if (isHScrollbox())
-        return std::min(_firstPagePosition.x, _firstPagePosition.x - (_contentWidth - _scrollRect.size.width)) -
+        return std::min(_firstPagePosition.x,
+                        _firstPagePosition.x - (_contentWidth - _scrollRect.size.width)) -
                _lastSpace;
     return _firstPagePosition.y - _firstSpace;
 }
@@ -353,7 +361,9 @@ float ZKScrollLayer::getPageFromPosition(float position) const {
     return page >= _pageCount ? _pageCount - 1 : page;
 }
 
-float ZKScrollLayer::getCurrentPage() { return _pageMode ? _currentPage : getPageFromPosition(getAxisPosition()); }
+float ZKScrollLayer::getCurrentPage() {
+    return _pageMode ? _currentPage : getPageFromPosition(getAxisPosition());
+}
 
 ZKScrollItem* ZKScrollLayer::getCurrentPageFirstItem() {
     int first = -1, last = -1;
@@ -402,7 +412,9 @@ void ZKScrollLayer::setScrollFirstLastSpace(float first, float last) {
     updateScrollPosition(0, 0);
 }
 
-void ZKScrollLayer::setScrollContentLength(float length) { (isHScrollbox() ? _contentWidth : _contentHeight) = length; }
+void ZKScrollLayer::setScrollContentLength(float length) {
+    (isHScrollbox() ? _contentWidth : _contentHeight) = length;
+}
 
 void ZKScrollLayer::setLimitScroll(bool on, float after, float before) {
     _limitScroll = on;

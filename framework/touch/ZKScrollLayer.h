@@ -172,7 +172,7 @@ protected:
     engine::Rect _touchRect;   // parent's space
     int _selectedItem;
     int _preSelectedItem;
-    float _spacing;  // never negative
+    float _spacing;                         // never negative
     ZKPageIndicator* _pageChangedTrackbar;  // not retained
     ZKBase* _background;                    // a child of the list
     ItemClickCallback _onItemClick;

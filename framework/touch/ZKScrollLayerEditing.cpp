@@ -79,7 +79,8 @@ engine::Vec2 ZKScrollLayer::insertItem(int index, ZKScrollItem* item, float dura
     if (i == 0)
         position = {origin.x + content.width / 2, origin.y - content.height / 2};
     else if (i == getItemCount() - 1)
-        position = {origin.x + widths + width - content.width / 2, origin.y - heights - height + content.height / 2};
+        position = {origin.x + widths + width - content.width / 2,
+                    origin.y - heights - height + content.height / 2};
     else
         position = {origin.x + widths + width / 2, origin.y - heights - height / 2};
     (horizontal ? position.y : position.x) = horizontal ? node->getPositionY() : node->getPositionX();

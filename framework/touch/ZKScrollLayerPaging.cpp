@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr float kPageSwipe = 100;        // world points a release must pass to turn a page
-constexpr float kFlingDistance = 30;     // world points a quick release must pass to fling
-constexpr int64_t kFlingMaxMs = 299;     // a release later than this after the touch began does not fling
-constexpr int64_t kFlingScaleMs = 200;   // the fling multiplies the swipe by this / duration (integer)
-constexpr float kOvershoot = 50;         // points a fling overshoots an end before bouncing back
+constexpr float kPageSwipe = 100;       // world points a release must pass to turn a page
+constexpr float kFlingDistance = 30;    // world points a quick release must pass to fling
+constexpr int64_t kFlingMaxMs = 299;    // a release later than this after the touch began does not fling
+constexpr int64_t kFlingScaleMs = 200;  // the fling multiplies the swipe by this / duration (integer)
+constexpr float kOvershoot = 50;        // points a fling overshoots an end before bouncing back
 constexpr float kOvershootSeconds = 0.1f;
 constexpr float kSettleSeconds = 0.3f;
 constexpr float kBounceBackSeconds = 0.2f;
@@ -42,7 +42,8 @@ void ZKScrollLayer::getPageItems(float page, int* first, int* last, float* pageP
         if (*first < 0 && withoutSpacing - start > extent * scale * 0.5f) {
             *first = i;
             const float itemStart = withSpacing - (extent + _spacing) * scale;
-            *pagePosition = isHScrollbox() ? itemStart - _firstPagePosition.x : itemStart + _firstPagePosition.y;
+            *pagePosition =
+                isHScrollbox() ? itemStart - _firstPagePosition.x : itemStart + _firstPagePosition.y;
         }
         if (*last < 0 && end <= withSpacing) *last = i;
     }

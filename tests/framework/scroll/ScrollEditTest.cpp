@@ -29,7 +29,8 @@ TEST_F(ScrollTest, ShowPageClampsWithPageAnimationAndWrapsWithout) {
         float from, asked;
         float shown;
     };
-    for (const Case& c : {Case{true, 0, -1, 0}, Case{false, 0, -1, 3}, Case{true, 3, 4, 3}, Case{false, 3, 4, 0}}) {
+    for (const Case& c :
+         {Case{true, 0, -1, 0}, Case{false, 0, -1, 3}, Case{true, 3, 4, 3}, Case{false, 3, 4, 0}}) {
         ZKHScrollLayer* list = addRow(same(10, 100), kRowView);
         list->_pageMode = true;
         list->showPage(c.from, false, false);
@@ -46,7 +47,8 @@ TEST_F(ScrollTest, NextAndLastPagesReportPageChangesOnce) {
     ZKHScrollLayer* list = addRow(same(10, 100), kRowView);
     list->_pageMode = true;
     std::vector<std::pair<int, int>> changes;
-    list->setOnPageChange([&](engine::Node*, int page, int previous) { changes.emplace_back(page, previous); });
+    list->setOnPageChange(
+        [&](engine::Node*, int page, int previous) { changes.emplace_back(page, previous); });
     list->showNextPage();
     list->showNextPage();
     list->showCurrPage(true);
@@ -180,8 +182,8 @@ TEST_F(ScrollTest, InsertingPlacesTheNewNodeWhenTheFollowingItemsHaveMoved) {
     sprite->setContentSize({100, 80});
     sprite->setPositionY(550);
     int done = 0;
-    const engine::Vec2 at =
-        list->insertItem(1, ZKScrollItem::create(sprite, 100, 80), 0.2f, [&](ZKScrollLayer*) { ++done; }, 0.1f);
+    const engine::Vec2 at = list->insertItem(
+        1, ZKScrollItem::create(sprite, 100, 80), 0.2f, [&](ZKScrollLayer*) { ++done; }, 0.1f);
     EXPECT_FLOAT_EQ(at.x, 150);
     EXPECT_FLOAT_EQ(at.y, 550);
     EXPECT_EQ(tags(list), (std::vector<int>{0, 1, 2, 3}));

@@ -25,7 +25,9 @@ protected:
         }
         return items;
     }
-    static std::vector<float> same(int count, float extent) { return std::vector<float>(size_t(count), extent); }
+    static std::vector<float> same(int count, float extent) {
+        return std::vector<float>(size_t(count), extent);
+    }
 
     // A row whose items sit across the middle of `view`.
     ZKHScrollLayer* addRow(const std::vector<float>& widths, const engine::Rect& view, bool clickable = false,
@@ -33,18 +35,19 @@ protected:
         ZKHScrollLayer* list = ZKHScrollLayer::create();
         engine::RefVector<ZKScrollItem> items = makeItems(widths, true);
         for (ZKScrollItem* item : items) item->getContentNode()->setPositionY(view.getMidY());
-        list->initWithItems(items, view, nullptr, false, 255, {255, 255, 255}, clickable, false, false, spacing, 0);
+        list->initWithItems(items, view, nullptr, false, 255, {255, 255, 255}, clickable, false, false,
+                            spacing, 0);
         scene->addChild(list);
         return list;
     }
 
-    ZKVScrollLayer* addColumn(const std::vector<float>& heights, const engine::Rect& view, bool clickable = false,
-                              float spacing = 0, float startOffset = 0) {
+    ZKVScrollLayer* addColumn(const std::vector<float>& heights, const engine::Rect& view,
+                              bool clickable = false, float spacing = 0, float startOffset = 0) {
         ZKVScrollLayer* list = ZKVScrollLayer::create();
         engine::RefVector<ZKScrollItem> items = makeItems(heights, false);
         for (ZKScrollItem* item : items) item->getContentNode()->setPositionX(view.getMidX());
-        list->initWithItems(items, view, nullptr, false, 255, {255, 255, 255}, clickable, false, false, spacing,
-                            startOffset);
+        list->initWithItems(items, view, nullptr, false, 255, {255, 255, 255}, clickable, false, false,
+                            spacing, startOffset);
         scene->addChild(list);
         return list;
     }

@@ -44,7 +44,8 @@ TEST_F(ScrollTest, ColumnPlacesTopEdgesFromTheViewTopWithSpacingAndOffset) {
 TEST_F(ScrollTest, RowWithoutSpacingKeepsAnchorsAndCentresItemsInTheirCells) {
     ZKHScrollLayer* list = addRow({100, 50, 100}, kRowView);
     const float expected[] = {50, 125, 200};
-    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(list->getItem(i)->getContentNode()->getPositionX(), expected[i]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(list->getItem(i)->getContentNode()->getPositionX(), expected[i]);
     EXPECT_FLOAT_EQ(list->getMinPosition(), 0);  // content (250) shorter than the view
     EXPECT_FLOAT_EQ(list->getMaxPosition(), 0);
 }
@@ -148,7 +149,8 @@ TEST_F(ScrollTest, LayerItemsAnswerTouchesAcrossTheWholeListDepth) {
     }
     ZKVScrollLayer* list = ZKVScrollLayer::create();
     const engine::Rect touch{10, 300, 200, 300};
-    list->initWithItems(items, {0, 300, 100, 300}, &touch, false, 255, {255, 255, 255}, true, true, false, 0, 0);
+    list->initWithItems(items, {0, 300, 100, 300}, &touch, false, 255, {255, 255, 255}, true, true, false, 0,
+                        0);
     scene->addChild(list);
     EXPECT_EQ(list->getTouchRect(), touch);
     for (int i = 0; i < 3; ++i) {

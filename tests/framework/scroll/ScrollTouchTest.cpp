@@ -112,7 +112,8 @@ TEST_F(ScrollTest, PageModeTurnsAPageOnlyPastOneHundredPoints) {
         ZKHScrollLayer* list = addRow(same(10, 100), kRowView);
         list->_pageMode = true;
         std::vector<std::pair<int, int>> changes;
-        list->setOnPageChange([&](engine::Node*, int page, int previous) { changes.emplace_back(page, previous); });
+        list->setOnPageChange(
+            [&](engine::Node*, int page, int previous) { changes.emplace_back(page, previous); });
         swipe(kInRow, {c.swipe, 0}, 500);
         seconds(0.35f);
         EXPECT_EQ(list->getCurrentPage(), c.page) << c.swipe;

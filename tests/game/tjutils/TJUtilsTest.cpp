@@ -28,7 +28,8 @@ std::string writePicture(const TempFolder& folder, const std::string& name, int 
     std::vector<uint8_t> pixels(size_t(width * height * 4), 0);
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < opaqueColumns; ++column)
-            for (int channel = 0; channel < 4; ++channel) pixels[size_t((row * width + column) * 4 + channel)] = 255;
+            for (int channel = 0; channel < 4; ++channel)
+                pixels[size_t((row * width + column) * 4 + channel)] = 255;
     engine::Image image;
     image.initWithRawData(pixels.data(), width, height, false);
     const std::string path = folder.path() + name;
@@ -55,9 +56,9 @@ TEST(TJUtilsText, SubStringCutsInclusiveRangesAndCapsTheEnd) {
         int first, last;
         const char* expected;
     };
-    for (const Case& c : {Case{"20160704", 0, 3, "2016"}, Case{"20160704", 4, 5, "07"}, Case{"20160704", 6, 7, "04"},
-                          Case{"abc", 1, 10, "bc"}, Case{"abc", 2, 1, ""}, Case{"abc", -1, 2, ""},
-                          Case{"", 0, 0, ""}})
+    for (const Case& c :
+         {Case{"20160704", 0, 3, "2016"}, Case{"20160704", 4, 5, "07"}, Case{"20160704", 6, 7, "04"},
+          Case{"abc", 1, 10, "bc"}, Case{"abc", 2, 1, ""}, Case{"abc", -1, 2, ""}, Case{"", 0, 0, ""}})
         EXPECT_EQ(TJUtils::getSubString(c.text, c.first, c.last), c.expected) << c.text << " " << c.first;
 }
 
@@ -65,9 +66,11 @@ TEST(TJUtilsText, WeekDayCountsMondayOneToSundaySeven) {
     struct Case {
         unsigned year, month, day, weekDay;
     };
-    for (const Case& c : {Case{2016, 1, 1, 5}, Case{2017, 1, 1, 7}, Case{2000, 2, 29, 2}, Case{2026, 12, 23, 3},
-                          Case{2024, 3, 4, 1}, Case{2023, 12, 30, 6}, Case{1900, 1, 1, 1}, Case{2100, 2, 28, 7}})
-        EXPECT_EQ(TJUtils::weekDay(c.year, c.month, c.day), c.weekDay) << c.year << "-" << c.month << "-" << c.day;
+    for (const Case& c :
+         {Case{2016, 1, 1, 5}, Case{2017, 1, 1, 7}, Case{2000, 2, 29, 2}, Case{2026, 12, 23, 3},
+          Case{2024, 3, 4, 1}, Case{2023, 12, 30, 6}, Case{1900, 1, 1, 1}, Case{2100, 2, 28, 7}})
+        EXPECT_EQ(TJUtils::weekDay(c.year, c.month, c.day), c.weekDay)
+            << c.year << "-" << c.month << "-" << c.day;
 }
 
 TEST_F(TJUtilsScene, WorldScaleAndRotationMultiplyAndAddUpTheAncestors) {
@@ -254,10 +257,12 @@ TEST_F(TJUtilsScene, ParticlesArePlacedNamedAndRemovedWhenFinished) {
     engine::Node* plain = engine::Node::create();
     plain->setContentSize({60, 40});
     scene->addChild(plain);
-    engine::ParticleSystem* kept = TJUtils::playPartilce(file.c_str(), plain, nullptr, 0, false, true, {}, 1, 0);
+    engine::ParticleSystem* kept =
+        TJUtils::playPartilce(file.c_str(), plain, nullptr, 0, false, true, {}, 1, 0);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->getPosition(), (engine::Vec2{30, 20}));
-    engine::ParticleSystem* placed = TJUtils::playPartilce(file.c_str(), plain, nullptr, 0, false, false, {7, 8}, 1, 0);
+    engine::ParticleSystem* placed =
+        TJUtils::playPartilce(file.c_str(), plain, nullptr, 0, false, false, {7, 8}, 1, 0);
     EXPECT_EQ(placed->getPosition(), (engine::Vec2{7, 8}));
 
     seconds(1);
@@ -265,7 +270,8 @@ TEST_F(TJUtilsScene, ParticlesArePlacedNamedAndRemovedWhenFinished) {
     EXPECT_EQ(kept->getParent(), plain);
 
     LogLines log;
-    EXPECT_EQ(TJUtils::playPartilce((folder.path() + "none.plist").c_str(), plain, nullptr, 0, true, false, {}, 1, 0),
+    EXPECT_EQ(TJUtils::playPartilce((folder.path() + "none.plist").c_str(), plain, nullptr, 0, true, false,
+                                    {}, 1, 0),
               nullptr);
     EXPECT_EQ(TJUtils::playPartilce(file.c_str(), nullptr, nullptr, 0, true, false, {}, 1, 0), nullptr);
     EXPECT_TRUE(log.contains("playPartilce"));
@@ -282,8 +288,8 @@ TEST_F(TJUtilsScene, SoundCallsBackWithItsIdAndFileWhenItHasFinished) {
     files->addSearchPath(folder.path(), true);
 
     std::vector<std::pair<int, std::string>> finished;
-    TJUtils::setFinishCallBackWithSound("Common:button",
-                                        [&](int id, const std::string& path) { finished.emplace_back(id, path); });
+    TJUtils::setFinishCallBackWithSound(
+        "Common:button", [&](int id, const std::string& path) { finished.emplace_back(id, path); });
     seconds(1);
     EXPECT_TRUE(finished.empty());
     seconds(0.5f);
@@ -292,7 +298,8 @@ TEST_F(TJUtilsScene, SoundCallsBackWithItsIdAndFileWhenItHasFinished) {
     EXPECT_NE(finished[0].second.find("button.mp3"), std::string::npos);
 
     LogLines log;
-    TJUtils::setFinishCallBackWithSound("No:such", [&](int, const std::string&) { finished.emplace_back(-1, ""); });
+    TJUtils::setFinishCallBackWithSound("No:such",
+                                        [&](int, const std::string&) { finished.emplace_back(-1, ""); });
     seconds(0.1f);
     EXPECT_EQ(finished.size(), 1u);
     EXPECT_TRUE(log.contains("No:such did not play"));
