@@ -5,6 +5,7 @@
 
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scale9Sprite.h"
+#include "framework/platform/ZKUtils.h"
 #include "framework/touch/ZKLayer.h"
 #include "framework/touch/ZKSpriteImageView.h"
 
@@ -159,6 +160,35 @@ TEST_F(NodeClasses, NestedClipsDrawOnlyWhereBothBoxesAgree) {
     scene->addChild(engine::LayerColor::create({0, 0, 255, 255}));
     gl.step();
     EXPECT_TRUE(test::colorNear(gl.readPixel({600, 900}), {0, 0, 255, 255}));
+}
+
+// On a half-size screen, so that a capture at one pixel per point differs from the frame.
+TEST(ClipCapture, AScreenCaptureKeepsTheClipOfTheLastFrame) {
+    test::GLTestEnvironment gl(384, 682, engine::ResolutionPolicy::SHOW_ALL);
+    if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+    engine::Scene* scene = gl.runScene();
+    ZKLayer* clip = ZKLayer::create();
+    clip->setClipArea({100, 100, 200, 200}, false);
+    clip->addChild(engine::LayerColor::create({255, 0, 0, 255}));
+    scene->addChild(clip);
+    gl.step();
+    EXPECT_TRUE(test::colorNear(gl.readPixel({150, 150}), {255, 0, 0, 255}));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({350, 350}), {0, 0, 0, 255}));
+
+    // A capture of the area from (50, 50) at one pixel per point: the clip box moves with it.
+    ASSERT_NE(ZKUtils::captureScreen(scene, {50, 50, 400, 400}, false), nullptr);
+    engine::Image* image = ZKUtils::getLastScreenShotImage();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getWidth(), 400);
+    auto redAt = [image](int x, int yUp) {  // image rows run from the top
+        const uint8_t* pixel = image->getData() + ((image->getHeight() - 1 - yUp) * image->getWidth() + x) * 4;
+        return pixel[0] > 200 && pixel[1] < 50;
+    };
+    EXPECT_TRUE(redAt(60, 60));     // design (110, 110)
+    EXPECT_TRUE(redAt(240, 240));   // design (290, 290)
+    EXPECT_FALSE(redAt(20, 20));    // design (70, 70)
+    EXPECT_FALSE(redAt(270, 270));  // design (320, 320)
+    ZKUtils::releaseLastScreenShot();
 }
 
 TEST_F(NodeClasses, AClonedLayerCopiesSizeAndChildrenButNotItsLook) {
