@@ -234,3 +234,21 @@ TEST_F(ScrollTest, ItemTakenOutOfAFreedListStillTakesClicksSafely) {
     tap({50, 550});
     EXPECT_EQ(clicks, 0);
 }
+
+TEST_F(ScrollTest, ListWithFixedPriorityPutsItsItemsOneStepAhead) {
+    ZKVScrollLayer* list = ZKVScrollLayer::create();
+    list->setTouchPriority(-10);
+    engine::RefVector<ZKScrollItem> items = makeItems(same(5, 100), false);
+    for (ZKScrollItem* item : items) item->getContentNode()->setPositionX(50);
+    list->initWithItems(items, {0, 300, 100, 300}, nullptr, false, 180, {166, 166, 166}, true, false, false,
+                        0, 0);
+    scene->addChild(list);
+    EXPECT_EQ(list->getItem(0)->getContentBase()->getTouchPriority(), -11);
+    std::vector<int> clicks;
+    list->setOnItemClick([&](engine::Node* node, ZKTouchEvent*) { clicks.push_back(node->getTag()); });
+    tap({50, 450});
+    EXPECT_EQ(clicks, std::vector<int>{1});
+    swipe({50, 450}, {0, 60}, 400);
+    EXPECT_NEAR(list->getPositionY(), 60, 0.01);
+    EXPECT_EQ(clicks, std::vector<int>{1});
+}
