@@ -20,7 +20,7 @@ public:
     // Takes the picture's size (unless a stored size is kept) after a new picture was set.
     virtual void loadTextureAfter(const char* file);
     // The picture goes grey as well as the ZKBase children.
-    virtual void setGrayEnabled(bool gray, bool recursive) override;
+    void setGrayEnabled(bool gray, bool recursive) override;
 
     void setContentSize(const engine::Size& size) override;
     void setBlendFunc(const engine::BlendFunc& blend);

@@ -267,6 +267,13 @@ TEST_F(TouchModel, SwallowingAndPrioritiesDecideWhoSeesATouch) {
     tap({300, 300});
     EXPECT_EQ(first.take(), (Calls{"click", "ended"}));
     EXPECT_TRUE(above.take().empty());
+
+    // Priority 0 puts it back into scene-graph order, where it lies below the others.
+    early->setTouchPriority(0);
+    waitMs(1000);
+    tap({300, 300});
+    EXPECT_TRUE(first.take().empty());
+    EXPECT_EQ(above.take(), (Calls{"click", "ended"}));
 }
 
 TEST_F(TouchModel, ACustomRectangleReplacesTheContent) {
