@@ -315,6 +315,23 @@ TEST_F(SkeletonNode, ClonesShareTheDataButNotThePictures) {
     EXPECT_EQ(plain->getOpacity(), 255);
     EXPECT_EQ(plain->getAtlasFile(), files.atlas);
     EXPECT_EQ(node->cloneWithSkeletonData(true, false)->getOpacity(), 100);
+
+    // A node that read its own data clones through the cache, so the copy does not depend on it.
+    std::string error;
+    auto atlas = skeletal::Atlas::createFromFile(files.atlas, true, error);
+    ASSERT_TRUE(atlas) << error;
+    ZKSkeletonAnimation* own = ZKSkeletonAnimation::createWithFile(files.json.c_str(), atlas.get(), 2);
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->isOwnsSkeletonData());
+    EXPECT_EQ(own->getSkeletonDataFile(), files.json);
+    EXPECT_NEAR(own->getBonePosition("body").x, 400, 1e-3) << "read at its own scale";
+    own->setAtlasFile(files.atlas);
+    auto* ownCopy = static_cast<ZKSkeletonAnimation*>(own->clone(false, false));
+    ASSERT_TRUE(ownCopy);
+    EXPECT_FALSE(ownCopy->isOwnsSkeletonData());
+    EXPECT_EQ(ownCopy->getSkeletonData(), record->getSkeletonData());
+    EXPECT_FALSE(ZKSkeletonAnimation::createWithFile(files.json.c_str(),
+                                                     static_cast<const skeletal::Atlas*>(nullptr), 1));
 }
 
 }  // namespace
