@@ -63,8 +63,8 @@ bool ZKLayerJson2x::initFromJson(const JsonValue& tree, const char* fileName) {
 
     const JsonValue* content = Json_getItem(Json_getItem(&tree, "Content"), "Content");
     const JsonValue* root = Json_getItem(content, "ObjectData");
-    if (!root) {
-        ZKLog("initFromJson", "%s has no Content/Content/ObjectData, the layer stays empty",
+    if (!root || !root->IsObject()) {
+        ZKLog("initFromJson", "%s has no Content/Content/ObjectData object, the layer stays empty",
               fileName ? fileName : "(null)");
         return true;
     }
