@@ -1,5 +1,5 @@
-// ZKDeploymentSettings.cpp — the deployment file, its defaults, and a lookup cache filled on
-// first use. Main thread only.
+// ZKDeploymentSettings.cpp — the deployment file, the few behaviour defaults, and a lookup cache
+// filled on first use. Main thread only.
 #include "framework/platform/ZKDeploymentSettings.h"
 
 #include "engine/io/FileUtils.h"
@@ -13,21 +13,13 @@
 
 namespace {
 
-// Every known key and its value when the file does not set it.
+// Behaviour when the file is missing or broken: the store and device the desktop build plays as.
+// Identifiers and addresses have no default here: they live only in the pack's file.
 const std::map<std::string, std::string> kDefaults = {
-    {"storeName", "Google"},   // what getPlatformStoreName answers
-    {"deviceType", "Android"}, // what getDeviceType answers
-    {"channel", ""},           // distribution channel; none adds no package suffix
-    {"feedbackMailText", ""},  // appended to the feedback mail
-    // The game's platform keys (its CommonTemplate and the show mail).
-    {"packageName", "com.quenzo.velorine"},
-    {"Google:THIS_APP_ID", "velorine"},  // this app in the more-games service
-    {"Google:THIS_APP_STORE_URL", "market://details?id=com.quenzo.velorine"},
-    {"Google:THIS_APP_STORE_URL_LONG", "https://play.google.com/store/apps/details?id=com.quenzo.velorine"},
-    {"Google:THIS_APP_STORE_URL_PREFIX.Chinese", "market://details?id="},  // + the channel's package name
-    {"Google:THIS_APP_STORE_URL_LONG.Chinese", "https://app.mi.com/details?id=com.quenzo.velorine"},
-    {"Google:EMAIL_FEEDBACK_ADDRESS", "feedback@velorine.example"},
-    {"ShowAddressee", "show@velorine.example"},  // where show submissions are mailed
+    {"storeName", "Google"},    // what getPlatformStoreName answers
+    {"deviceType", "Android"},  // what getDeviceType answers
+    {"channel", ""},            // distribution channel; none adds no package suffix
+    {"feedbackMailText", ""},   // appended to the feedback mail
 };
 
 std::optional<std::map<std::string, std::string>> s_values;

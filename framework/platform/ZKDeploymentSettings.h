@@ -1,7 +1,8 @@
 // ZKDeploymentSettings.h — values that differ per deployment (store name, device type, channel,
 // addresses and identifiers), read once from "config/deployment.json" in the asset pack: one JSON
-// object of string values. A missing file, a malformed one or a missing key gives the default of
-// the one table in ZKDeploymentSettings.cpp. The desktop side of the bridge and the app read it.
+// object of string values, written by the asset generator. A missing file, a malformed one or a
+// missing key gives the behaviour defaults of ZKDeploymentSettings.cpp (store and device type);
+// identifiers and addresses come only from the file. The desktop side of the bridge and the app read it.
 #pragma once
 
 #include <string>

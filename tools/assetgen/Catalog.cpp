@@ -218,7 +218,8 @@ std::vector<std::string> requiredPaths() {
     for (const char* f : {"base/none.png", "appIcon002.png", "snapshotBg.png", "snapshotEffect.png",
                           "particles/change.plist", "game/welcome/road.plist", "game/json/loading04.json",
                           "game/json/welcome.json", "game/json/award.json", "game/json/main.json",
-                          "game/json/talk.json", "game/json/photo.json", "infoDialog/infoDialog.json"})
+                          "game/json/talk.json", "game/json/photo.json", "infoDialog/infoDialog.json",
+                          "config/deployment.json"})
         add(f);
     for (const char* s : {"fairy", "wings", "flower", "leaves", "butterfly"}) {
         add(format("game/skeleton/%s/%s.json", s, s));

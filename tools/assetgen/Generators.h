@@ -18,6 +18,7 @@ void addSceneSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
 void addLayoutJobs(Pack& pack, std::vector<Job>& jobs);
 void addParticleJobs(Pack& pack, std::vector<Job>& jobs);
 void addSoundJobs(Pack& pack, std::vector<Job>& jobs);
+void addDeploymentJobs(Pack& pack, std::vector<Job>& jobs);
 
 void removeScratch(Pack& pack);  // the sound jobs' temporary files
 void writeContactSheet(Pack& pack);

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     addLayoutJobs(pack, jobs);
     addParticleJobs(pack, jobs);
     addSoundJobs(pack, jobs);
+    addDeploymentJobs(pack, jobs);
     runJobs(std::move(jobs), std::max(2u, std::thread::hardware_concurrency()));
     removeScratch(pack);
     writeContactSheet(pack);
