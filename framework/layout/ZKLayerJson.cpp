@@ -8,6 +8,8 @@
 #include "engine/nodes/TMXTiledMap.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
+#include "framework/touch/ZKButton.h"
+#include "framework/touch/ZKScrollLayer.h"
 #include "framework/touch/ZKSprite.h"
 #include "framework/touch/ZKSpriteImageView.h"
 
@@ -126,12 +128,16 @@ ZKSpriteImageView* ZKLayerJson::getSubImageView(const char* name) const {
     return subNodeAs<ZKSpriteImageView>(*this, name);
 }
 ZKLayer* ZKLayerJson::getSubLayer(const char* name) const { return subNodeAs<ZKLayer>(*this, name); }
+ZKButton* ZKLayerJson::getSubButton(const char* name) const { return subNodeAs<ZKButton>(*this, name); }
 engine::Label* ZKLayerJson::getSubLabel(const char* name) const { return subNodeAs<engine::Label>(*this, name); }
 ZKSkeletonAnimation* ZKLayerJson::getSubSkeleton(const char* name) const {
     return subNodeAs<ZKSkeletonAnimation>(*this, name);
 }
 engine::ParticleSystem* ZKLayerJson::getSubParticle(const char* name) const {
     return subNodeAs<engine::ParticleSystem>(*this, name);
+}
+ZKScrollLayer* ZKLayerJson::getSubScrollLayer(const char* name) const {
+    return subNodeAs<ZKScrollLayer>(*this, name);
 }
 ZKLayerJson* ZKLayerJson::getSubLayerJson(const char* name) const { return subNodeAs<ZKLayerJson>(*this, name); }
 engine::TMXTiledMap* ZKLayerJson::getSubTMXTiledMap(const char* name) const {

@@ -2,9 +2,10 @@
 #include "framework/layout/ZKLayerJson.h"
 
 #include "engine/nodes/Label.h"
-#include "framework/platform/ZKLog.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
+#include "framework/touch/ZKButton.h"
+#include "framework/touch/ZKScrollLayer.h"
 #include "framework/touch/ZKSprite.h"
 
 namespace {
@@ -29,16 +30,15 @@ engine::Node* ZKLayerJson::createJsonNodeByType(const char* name, JsonNodeType t
     switch (type) {
     case JsonNodeLayer: return ZKLayer::create();
     case JsonNodeSprite: return ZKSprite::create();
-    case JsonNodeButton:
-    case JsonNodeScrollView:
-    case JsonNodeListView:
-    case JsonNodePageView:
-        // Buttons and scroll layers arrive with the touch framework's classes for them.
-        ZKLog("createJsonNodeByType", "no class for kind %d yet, \"%s\" skipped", type, name ? name : "");
-        return nullptr;
+    case JsonNodeButton: return ZKButton::create();
     case JsonNodeLabel:
     case JsonNodeBMFontLabel: return engine::Label::create();
     case JsonNodeSkeleton: return createSkeleton(file1, file2);
+    case JsonNodeScrollView:
+    case JsonNodeListView:
+    case JsonNodePageView:
+        if (flag) return ZKHScrollLayer::create();
+        return ZKVScrollLayer::create();
     default: return nullptr;
     }
 }

@@ -3,16 +3,26 @@
 // base part of reading, and the static file helpers.
 #include "framework/layout/ZKLayerJson.h"
 
+#include "framework/layout/ZKLayerJson1x.h"
+#include "framework/layout/ZKLayerJson2x.h"
+
 #include "tests/engine/io/LogLines.h"
 #include "tests/engine/io/TempFolder.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
+#include "engine/io/FileUtils.h"
+#include "framework/skeleton/ZKSkeletonAnimation.h"
+#include "framework/skeleton/ZKSkeletonDataCache.h"
+#include "framework/touch/ZKButton.h"
+#include "framework/touch/ZKScrollLayer.h"
 #include "framework/touch/ZKSprite.h"
 #include "framework/touch/ZKSpriteImageView.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -49,6 +59,8 @@ protected:
         label = layer->put("label", engine::Label::create(), inner);
         plain = layer->put("plain", engine::Node::create());
         twin = layer->put("sprite", ZKSprite::create());
+        button = layer->put("button", ZKButton::create());
+        list = layer->put("list", ZKVScrollLayer::create());
     }
     void TearDown() override { engine::AutoreleasePool::current().clear(); }
 
@@ -59,10 +71,12 @@ protected:
     engine::Label* label = nullptr;
     engine::Node* plain = nullptr;
     ZKSprite* twin = nullptr;
+    ZKButton* button = nullptr;
+    ZKVScrollLayer* list = nullptr;
 };
 
 TEST_F(LayerIndex, ANameFindsItsFirstEntryAndIndexesOutsideTheListFindNothing) {
-    EXPECT_EQ(layer->getSubNodeCount(), 6);
+    EXPECT_EQ(layer->getSubNodeCount(), 8);
     EXPECT_EQ(layer->getSubNode("sprite"), sprite);
     EXPECT_EQ(layer->getSubNodeIndexByKey("sprite"), 0);
     EXPECT_EQ(layer->getSubNodeIndexByKey("Sprite"), -1) << "names keep their case";
@@ -71,7 +85,7 @@ TEST_F(LayerIndex, ANameFindsItsFirstEntryAndIndexesOutsideTheListFindNothing) {
     EXPECT_EQ(layer->getSubNodeByIndex(layer->getSubNodeCount()), nullptr);
     EXPECT_EQ(layer->getSubNodeByIndex(5), twin);
     EXPECT_STREQ(layer->getSubKeyByIndex(3), "label");
-    EXPECT_EQ(layer->getSubKeyByIndex(6), nullptr);
+    EXPECT_EQ(layer->getSubKeyByIndex(layer->getSubNodeCount()), nullptr);
     EXPECT_STREQ(layer->getSubKeyByNode(twin), "sprite");
     EXPECT_EQ(layer->getSubKeyByNode(layer.get()), nullptr);
 }
@@ -91,6 +105,56 @@ TEST_F(LayerIndex, TypedLookUpsMatchTheNodeKindAndItsSubclasses) {
     EXPECT_EQ(layer->getSubBase("sprite"), static_cast<ZKBase*>(sprite));
     EXPECT_EQ(layer->getSubBase("plain"), nullptr) << "plain engine nodes have no touch part";
     EXPECT_EQ(layer->getSubSprite("nobody"), nullptr);
+    EXPECT_EQ(layer->getSubSprite("button"), button) << "a button is a sprite";
+    EXPECT_EQ(layer->getSubButton("button"), button);
+    EXPECT_EQ(layer->getSubButton("sprite"), nullptr);
+    EXPECT_EQ(layer->getSubScrollLayer("list"), list);
+    EXPECT_EQ(layer->getSubLayer("list"), list) << "a scroll layer is a layer";
+    EXPECT_EQ(layer->getSubScrollLayer("inner"), nullptr);
+}
+
+TEST_F(LayerIndex, TheFactoryMakesTheFrameworkNodeOfEachKind) {
+    auto make = [&](JsonNodeType type, bool flag = false) {
+        return engine::RefPtr<engine::Node>(layer->createJsonNodeByType("n", type, nullptr, nullptr, flag));
+    };
+    EXPECT_TRUE(dynamic_cast<ZKLayer*>(make(JsonNodeLayer).get()));
+    EXPECT_TRUE(dynamic_cast<ZKSprite*>(make(JsonNodeSprite).get()));
+    EXPECT_TRUE(dynamic_cast<ZKButton*>(make(JsonNodeButton).get()));
+    for (JsonNodeType label : {JsonNodeLabel, JsonNodeBMFontLabel})
+        EXPECT_TRUE(dynamic_cast<engine::Label*>(make(label).get())) << label;
+    for (JsonNodeType scroll : {JsonNodeScrollView, JsonNodeListView, JsonNodePageView}) {
+        EXPECT_TRUE(dynamic_cast<ZKHScrollLayer*>(make(scroll, true).get())) << scroll;
+        EXPECT_TRUE(dynamic_cast<ZKVScrollLayer*>(make(scroll, false).get())) << scroll;
+    }
+    // The version-2 kinds are the version-2 reader's to make.
+    for (JsonNodeType none : {JsonNodeNone, JsonNodeImageView, JsonNodeParticle, JsonNodeLayerJson, JsonNodeTiledMap})
+        EXPECT_EQ(make(none), nullptr) << none;
+    LogLines quiet;
+    EXPECT_EQ(make(JsonNodeSkeleton), nullptr) << "a skeleton needs its files";
+}
+
+TEST_F(LayerIndex, SkeletonsComeFromTheDataCacheWhenItHoldsTheirFile) {
+    const std::string assets = VELORINE_ASSETS;
+    if (!std::filesystem::exists(assets + "/game/skeleton/model/model.json")) GTEST_SKIP() << "no asset pack";
+    engine::FileUtils::getInstance()->addSearchPath(assets, true);
+    const char* json = "game/skeleton/model/model.json";
+    const char* atlas = "game/skeleton/model/model.atlas";
+    auto* cache = ZKSkeletonDataCache::getInstance();
+    ZKSkeletonData* record = cache->addSkeletonData(json, atlas);
+    ASSERT_TRUE(record);
+    auto* fromCache =
+        dynamic_cast<ZKSkeletonAnimation*>(layer->createJsonNodeByType("model", JsonNodeSkeleton, json, atlas, false));
+    ASSERT_TRUE(fromCache);
+    EXPECT_EQ(fromCache->getSkeletonData(), record->getSkeletonData());
+    EXPECT_EQ(fromCache->getSkeletonDataFile(), json);
+    EXPECT_EQ(fromCache->getAtlasFile(), atlas);
+    cache->removeAllSkeletonData();
+    auto* fromFiles =
+        dynamic_cast<ZKSkeletonAnimation*>(layer->createJsonNodeByType("model", JsonNodeSkeleton, json, atlas, false));
+    ASSERT_TRUE(fromFiles);
+    EXPECT_EQ(fromFiles->getSkeletonDataFile(), json);
+    engine::AutoreleasePool::current().clear();
+    cache->removeAllSkeletonData();
 }
 
 TEST_F(LayerIndex, ReplacingKeepsTheEntryAndPutsTheNewNodeWhereTheOldOneWas) {
@@ -143,17 +207,17 @@ TEST_F(LayerIndex, RemovingAnEntryMovesTheLaterOnesUpAndTakesTheNodeOutOfTheTree
     engine::RefPtr<engine::Node> removed(image);
     layer->removeSubNode("image", true);
     EXPECT_EQ(removed->getParent(), nullptr);
-    EXPECT_EQ(layer->getSubNodeCount(), 5);
+    EXPECT_EQ(layer->getSubNodeCount(), 7);
     EXPECT_EQ(layer->getSubNodeIndexByKey("image"), -1);
     EXPECT_EQ(layer->getSubNodeIndexByKey("inner"), 1);
     EXPECT_EQ(layer->getSubNodeIndexByKey("plain"), 3);
     layer->removeSubNode("nobody", true);
-    EXPECT_EQ(layer->getSubNodeCount(), 5);
+    EXPECT_EQ(layer->getSubNodeCount(), 7);
 
     layer->setSubNode("plain", sprite);
     EXPECT_EQ(layer->getSubNode("plain"), sprite) << "an existing name points elsewhere";
     layer->setSubNode("extra", plain);
-    EXPECT_EQ(layer->getSubNodeIndexByKey("extra"), 5) << "a new name is appended";
+    EXPECT_EQ(layer->getSubNodeIndexByKey("extra"), 7) << "a new name is appended";
 }
 
 TEST_F(LayerIndex, ClickSetUpNeedsANodeWithATouchPart) {
@@ -176,6 +240,22 @@ TEST_F(LayerIndex, ReadingAgainDropsEveryChildAndTheWholeIndex) {
     EXPECT_EQ(layer->getSubNodeCount(), 0);
     EXPECT_TRUE(layer->getChildren().empty());
     EXPECT_EQ(kept->getParent(), nullptr);
+}
+
+TEST_F(LayerIndex, CreatePicksTheReaderByFormatVersion) {
+    TempFolder folder;
+    LogLines log;
+    std::string v1 = folder.write("v1.json", R"({"widgetTree": {"classname": "Panel", "options": {}, "children": []}})");
+    std::string v2 = folder.write("v2.json", R"({"Content": {"Content": {"ObjectData": {"ctype": "LayerObjectData"}}}})");
+    std::string other = folder.write("other.json", R"({"something": 1})");
+    EXPECT_TRUE(dynamic_cast<ZKLayerJson1x*>(ZKLayerJson::create(v1.c_str())));
+    EXPECT_TRUE(dynamic_cast<ZKLayerJson2x*>(ZKLayerJson::create(v2.c_str())));
+    EXPECT_TRUE(dynamic_cast<ZKLayerJson2x*>(ZKLayerJson::create(other.c_str()))) << "anything else is version 2";
+    EXPECT_EQ(ZKLayerJson::create(folder.write("bad.json", "{").c_str()), nullptr);
+    EXPECT_EQ(ZKLayerJson::create((folder.path() + "missing.json").c_str()), nullptr);
+    ZKLayerJson* created = ZKLayerJson::create(v2.c_str());
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->getJsonFileName(), v2);
 }
 
 TEST(LayerJsonFiles, FormatVersionAndFileReadingFailures) {
