@@ -278,7 +278,7 @@ TEST_F(LayoutV2, ImageViewsTakeTheirSizeAndNineSliceInsets) {
     EXPECT_EQ(natural->getContentSize(), engine::Size(16, 8));
     EXPECT_FALSE(natural->isScale9Enabled());
     EXPECT_TRUE(layer->getSubSprite("natural")) << "image views are sprites to the index";
-    EXPECT_FALSE(dynamic_cast<ZKButton*>(layer->getSubNode("natural")));
+    EXPECT_FALSE(layer->getSubButton("natural"));
 }
 
 TEST_F(LayoutV2, TextAlignsByItsTypesAndGetsItsLook) {
