@@ -138,6 +138,23 @@ TEST_F(Preload, TheDressingScenesWholeResourceSetIsInTheCachesByCompletion) {
     EXPECT_TRUE(ZKSkeletonDataCache::getInstance()->getSkeletonData("game/skeleton/hairBack/hairBack.json"));
 }
 
+TEST_F(Preload, EveryLayoutOfTheAssetPackPreloadsWithoutALogLine) {
+    const std::string json = kAssets + "/game/json";
+    if (!std::filesystem::exists(json)) GTEST_SKIP() << "no asset pack";
+    engine::FileUtils::getInstance()->addSearchPath(kAssets, true);
+    LogLines log;
+    std::size_t requests = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(json)) {
+        if (entry.path().extension() != ".json") continue;
+        std::string file = "game/json/" + std::filesystem::relative(entry.path(), json).string();
+        preloader->asyncPreload(file.c_str(), nullptr, {});
+        ++requests;
+    }
+    ASSERT_TRUE(waitForCompletions(requests));
+    EXPECT_EQ(completions.size(), starts.size());
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(Preload, MissingAndMalformedFilesStillCompleteEachRequestOnce) {
     LogLines log;
     std::string good = copyAsset(folder, "game/05_UI/button/next.png", "good.png");
