@@ -6,7 +6,6 @@
 
 #include "engine/base/Director.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Log.h"
 
@@ -23,14 +22,10 @@ constexpr float kMargin = 20;
 // The labels stacked from the top of the visible area, each wrapped to its width.
 engine::Scene* stackScene(const std::vector<engine::Label*>& labels, const std::string& name) {
     engine::Director* director = engine::Director::getInstance();
-    engine::Size design = director->getWinSize();
     engine::Vec2 origin = director->getVisibleOrigin();
     engine::Size visible = director->getVisibleSize();
 
-    engine::Scene* scene = engine::Scene::create();
-    const unsigned char* grey = kViewerBackground;
-    scene->addChild(engine::LayerColor::create(engine::Color4B(grey[0], grey[1], grey[2], grey[3]),
-                                               design.width, design.height));
+    engine::Scene* scene = makeViewerBackdrop();
     float top = origin.y + visible.height - kMargin;
     for (engine::Label* label : labels) {
         label->setAnchorPoint({0, 1});

@@ -7,9 +7,7 @@
 #include "skeletal/Animation.h"
 #include "skeletal/SkeletonAnimation.h"
 
-#include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
-#include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Log.h"
 
@@ -31,19 +29,11 @@ engine::Scene* makeSkeletonScene(const std::string& fullPath, const std::string&
     if (!animation.empty()) skeleton->setAnimation(0, animation, true);  // an unknown name is logged
     skeleton->update(0);
 
-    engine::Director* director = engine::Director::getInstance();
-    engine::Size design = director->getWinSize();
-    engine::Vec2 origin = director->getVisibleOrigin();
-    engine::Size visible = director->getVisibleSize();
     engine::Rect bounds = skeleton->getSkeleton()->getBounds();
-    skeleton->setPosition(origin.x + visible.width / 2 - bounds.getMidX(),
-                          origin.y + visible.height / 2 - bounds.getMidY());
+    skeleton->setPosition(visibleCentre() - engine::Vec2{bounds.getMidX(), bounds.getMidY()});
     skeleton->setName(fullPath);
 
-    engine::Scene* scene = engine::Scene::create();
-    const unsigned char* grey = kViewerBackground;
-    scene->addChild(engine::LayerColor::create(engine::Color4B(grey[0], grey[1], grey[2], grey[3]),
-                                               design.width, design.height));
+    engine::Scene* scene = makeViewerBackdrop();
     scene->addChild(skeleton);
     return scene;
 }
