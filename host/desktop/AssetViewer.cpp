@@ -1,8 +1,8 @@
 // AssetViewer.cpp — the registry of preview makers by file extension.
 #include "host/desktop/AssetViewer.h"
 
+#include "host/desktop/LayoutViewer.h"
 #include "host/desktop/PictureViewer.h"
-#include "host/desktop/SkeletonViewer.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -38,7 +38,7 @@ void registerViewer(const std::string& extension, ViewerMaker maker) {
 
 void registerBuiltInViewers() {
     registerViewer(".png", makePictureScene);
-    registerViewer(".json", makeSkeletonScene);
+    registerViewer(".json", makeJsonScene);  // layouts, else skeletons
 }
 
 engine::Scene* createViewerScene(const std::string& file, const std::string& animation) {
