@@ -19,9 +19,11 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"Panel", JsonNodeLayer},       {"ImageView", JsonNodeSprite},     {"Button", JsonNodeButton},
-    {"Label", JsonNodeLabel},       {"QZSpineView", JsonNodeSkeleton}, {"LabelBMFont", JsonNodeBMFontLabel},
-    {"ScrollView", JsonNodeScrollView}, {"ListView", JsonNodeListView}, {"PageView", JsonNodePageView},
+    {"Panel", JsonNodeLayer},           {"ImageView", JsonNodeSprite},
+    {"Button", JsonNodeButton},         {"Label", JsonNodeLabel},
+    {"QZSpineView", JsonNodeSkeleton},  {"LabelBMFont", JsonNodeBMFontLabel},
+    {"ScrollView", JsonNodeScrollView}, {"ListView", JsonNodeListView},
+    {"PageView", JsonNodePageView},
 };
 
 // These kinds need option values before their node can be made.
@@ -48,9 +50,8 @@ void alignListViewItemsToTop(engine::Node* node) {
 }  // namespace
 
 ZKLayerJson1x* ZKLayerJson1x::create(const char* file) {
-    return zkAutoreleasedOrNull(new ZKLayerJson1x(), [file](ZKLayerJson1x* layer) {
-        return layer->initFromJsonFile(file);
-    });
+    return zkAutoreleasedOrNull(new ZKLayerJson1x(),
+                                [file](ZKLayerJson1x* layer) { return layer->initFromJsonFile(file); });
 }
 
 ZKLayerJson1x::~ZKLayerJson1x() = default;
@@ -80,7 +81,8 @@ bool ZKLayerJson1x::initFromJson(const JsonValue& tree, const char* fileName) {
             const JsonValue* sheet = Json_getItemAt(sheets, i);
             const JsonValue* picture = Json_getItemAt(pictures, i);
             if (!sheet->IsString() || !picture->IsString()) {
-                ZKLog("initFromJson", "%s: sprite sheet %zu is not a pair of file names, skipped", _jsonFileName.c_str(), i);
+                ZKLog("initFromJson", "%s: sprite sheet %zu is not a pair of file names, skipped",
+                      _jsonFileName.c_str(), i);
                 continue;
             }
             engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(folder + sheet->GetString(),
@@ -130,9 +132,11 @@ engine::Node* ZKLayerJson1x::createAndReadJsonNode(const JsonValue* widget) {
               _jsonFileName.c_str(), name, Json_getString(widget, "classname", "(none)"));
         return nullptr;
     }
-    engine::Node* node = createdFromOptions(kind) ? nullptr : createJsonNodeByType(name, kind, nullptr, nullptr, false);
+    engine::Node* node =
+        createdFromOptions(kind) ? nullptr : createJsonNodeByType(name, kind, nullptr, nullptr, false);
     if (!node && !createdFromOptions(kind)) {
-        ZKLog("createAndReadJsonNode", "%s: cannot create widget \"%s\", skipped", _jsonFileName.c_str(), name);
+        ZKLog("createAndReadJsonNode", "%s: cannot create widget \"%s\", skipped", _jsonFileName.c_str(),
+              name);
         return nullptr;
     }
     node = readJsonNode(widget, node);
@@ -158,9 +162,11 @@ engine::Node* ZKLayerJson1x::readJsonNode(const JsonValue* widget, engine::Node*
         // The file places a child relative to its parent's anchor point.
         const engine::Size& size = node->getContentSize();
         const engine::Vec2& anchor = node->getAnchorPoint();
-        child->setPosition(size.width * anchor.x + child->getPositionX(), size.height * anchor.y + child->getPositionY());
+        child->setPosition(size.width * anchor.x + child->getPositionX(),
+                           size.height * anchor.y + child->getPositionY());
         if (ZKBase* base = ZKBase::convertToZKBase(child)) base->saveCurrentPosition();
-        if (auto* list = dynamic_cast<ZKScrollLayer*>(child)) list->initWithSubNodes(list->isClipAreaEnabled());
+        if (auto* list = dynamic_cast<ZKScrollLayer*>(child))
+            list->initWithSubNodes(list->isClipAreaEnabled());
     }
     if (kind == JsonNodeListView) alignListViewItemsToTop(node);
     return node;

@@ -48,8 +48,8 @@ public:
     ~ZKLayerJson1x() override;
 
     // ----- Reading -----
-    engine::Node* createJsonNodeByType(const char* name, JsonNodeType type, const char* file1, const char* file2,
-                                       bool flag) override;
+    engine::Node* createJsonNodeByType(const char* name, JsonNodeType type, const char* file1,
+                                       const char* file2, bool flag) override;
     bool initFromJson(const JsonValue& tree, const char* fileName) override;
     virtual bool initFromJsonFile(const char* file);
 
@@ -74,8 +74,10 @@ public:
 
     // ----- Preloading (any thread): the sheet pictures, or every widget picture when there are
     // no sheets; skeletons always. `file` is the layout's own path (sheets are beside it). -----
-    static void parseJsonPreloadRoot(const JsonValue& tree, const char* file, const ZKLayerJson1xResources& out);
-    static void parseJsonPreloadNode(const JsonValue* widget, bool skipPictures, const ZKLayerJson1xResources& out);
+    static void parseJsonPreloadRoot(const JsonValue& tree, const char* file,
+                                     const ZKLayerJson1xResources& out);
+    static void parseJsonPreloadNode(const JsonValue* widget, bool skipPictures,
+                                     const ZKLayerJson1xResources& out);
 
 protected:
     ZKLayerJson1x() = default;
@@ -92,9 +94,10 @@ protected:
     void readJsonAnimation(const JsonValue* animation);
     // The track's action (tagged, repeated forever with `loop`), or null without keyframes;
     // raises `duration` to the track's length.
-    engine::Action* readJsonNodeAnimation(engine::Node* node, const JsonValue* track, bool loop, float unitTime,
-                                          float* duration);
-    engine::ActionInterval* readJsonNodeAnimationFrame(engine::Node* node, const JsonValue* keyframe, float step);
+    engine::Action* readJsonNodeAnimation(engine::Node* node, const JsonValue* track, bool loop,
+                                          float unitTime, float* duration);
+    engine::ActionInterval* readJsonNodeAnimationFrame(engine::Node* node, const JsonValue* keyframe,
+                                                       float step);
 
     bool _useSpriteFrames = false;
     std::map<std::string, std::unique_ptr<ZKJsonAnimation>> _animations;

@@ -18,11 +18,14 @@ engine::ActionInterval* curve(engine::ActionInterval* action) {
     return engine::EaseCurve<Type>::create(action);
 }
 
-engine::ActionInterval* elasticIn(engine::ActionInterval* action) { return engine::EaseElasticIn::create(action); }
+engine::ActionInterval* elasticIn(engine::ActionInterval* action) {
+    return engine::EaseElasticIn::create(action);
+}
 
 using T = engine::TweenType;
 // By the file's "tweenType": the numbers follow the engine's up to elastic in, then the format
 // has no elastic out, elastic in-out or back in.
+// clang-format off
 constexpr Easing kEasings[] = {
     nullptr,
     curve<T::kSineEaseIn>,    curve<T::kSineEaseOut>,    curve<T::kSineEaseInOut>,
@@ -36,6 +39,7 @@ constexpr Easing kEasings[] = {
     curve<T::kBackEaseOut>,   curve<T::kBackEaseInOut>,
     curve<T::kBounceEaseIn>,  curve<T::kBounceEaseOut>,  curve<T::kBounceEaseInOut>,
 };
+// clang-format on
 
 // Any other value plays linearly.
 engine::ActionInterval* eased(engine::ActionInterval* action, int tweenType) {
@@ -49,7 +53,8 @@ engine::ActionInterval* eased(engine::ActionInterval* action, int tweenType) {
 
 void ZKLayerJson1x::readAllJsonAnimation(const JsonValue* section) {
     const JsonValue* list = Json_getItem(section, "actionlist");
-    for (std::size_t i = 0, count = Json_getSize(list); i < count; ++i) readJsonAnimation(Json_getItemAt(list, i));
+    for (std::size_t i = 0, count = Json_getSize(list); i < count; ++i)
+        readJsonAnimation(Json_getItemAt(list, i));
 }
 
 void ZKLayerJson1x::readJsonAnimation(const JsonValue* animation) {
@@ -69,7 +74,8 @@ void ZKLayerJson1x::readJsonAnimation(const JsonValue* animation) {
                   _jsonFileName.c_str(), name, nodeName ? nodeName : "(none)");
             continue;
         }
-        engine::Action* action = readJsonNodeAnimation(node, track, record->_loop, unitTime, &record->_duration);
+        engine::Action* action =
+            readJsonNodeAnimation(node, track, record->_loop, unitTime, &record->_duration);
         if (!action) continue;
         record->_nodes.emplace_back(node);
         record->_actions.emplace_back(action);
@@ -86,7 +92,8 @@ engine::Action* ZKLayerJson1x::readJsonNodeAnimation(engine::Node* node, const J
         const JsonValue* keyframe = Json_getItemAt(keyframes, i);
         int frame = Json_getInt(keyframe, "frameid", 0);
         float step = static_cast<float>(static_cast<double>(frame) - previous) * unitTime;
-        if (engine::ActionInterval* action = readJsonNodeAnimationFrame(node, keyframe, step)) steps.push_back(action);
+        if (engine::ActionInterval* action = readJsonNodeAnimationFrame(node, keyframe, step))
+            steps.push_back(action);
         previous = frame;
     }
     if (steps.empty()) return nullptr;
@@ -99,8 +106,8 @@ engine::Action* ZKLayerJson1x::readJsonNodeAnimation(engine::Node* node, const J
     return action;
 }
 
-engine::ActionInterval* ZKLayerJson1x::readJsonNodeAnimationFrame(engine::Node* node, const JsonValue* keyframe,
-                                                                  float step) {
+engine::ActionInterval* ZKLayerJson1x::readJsonNodeAnimationFrame(engine::Node* node,
+                                                                  const JsonValue* keyframe, float step) {
     // Positions are relative to the parent's anchor point, as in the widget tree.
     engine::Vec2 origin;
     if (engine::Node* parent = node->getParent())
@@ -109,8 +116,10 @@ engine::ActionInterval* ZKLayerJson1x::readJsonNodeAnimationFrame(engine::Node* 
     engine::Vec2 position{origin.x + Json_getFloat(keyframe, "positionx", 0),
                           origin.y + Json_getFloat(keyframe, "positiony", 0)};
     engine::ActionInterval* spawn = engine::Spawn::create(
-        engine::MoveTo::create(step, position), engine::RotateTo::create(step, Json_getFloat(keyframe, "rotation", 0)),
-        engine::ScaleTo::create(step, Json_getFloat(keyframe, "scalex", 1), Json_getFloat(keyframe, "scaley", 1)),
+        engine::MoveTo::create(step, position),
+        engine::RotateTo::create(step, Json_getFloat(keyframe, "rotation", 0)),
+        engine::ScaleTo::create(step, Json_getFloat(keyframe, "scalex", 1),
+                                Json_getFloat(keyframe, "scaley", 1)),
         engine::FadeTo::create(step, static_cast<uint8_t>(Json_getInt(keyframe, "opacity", 255))));
     return spawn ? eased(spawn, Json_getInt(keyframe, "tweenType", 0)) : nullptr;
 }
@@ -147,7 +156,8 @@ ZKJsonAnimation* ZKLayerJson1x::findAnimation(const char* name) const {
 }
 
 ZKActionTimeline* ZKLayerJson1x::playAnimation(const char* name, bool stopAll, bool /*loop*/,
-                                               engine::Node* /*target*/, const AnimationCallback& /*callback*/) {
+                                               engine::Node* /*target*/,
+                                               const AnimationCallback& /*callback*/) {
     if (ZKJsonAnimation* animation = findAnimation(name)) animation->playAnimation(stopAll);
     return nullptr;
 }

@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-void ZKLayerJson1x::parseJsonPreloadRoot(const JsonValue& tree, const char* file, const ZKLayerJson1xResources& out) {
+void ZKLayerJson1x::parseJsonPreloadRoot(const JsonValue& tree, const char* file,
+                                         const ZKLayerJson1xResources& out) {
     const JsonValue* sheets = Json_getItem(&tree, "textures");
     const JsonValue* pictures = Json_getItem(&tree, "texturesPng");
     std::size_t count = Json_getSize(sheets);
@@ -21,35 +22,40 @@ void ZKLayerJson1x::parseJsonPreloadRoot(const JsonValue& tree, const char* file
     parseJsonPreloadNode(Json_getItem(&tree, "widgetTree"), useSheets, out);
 }
 
-void ZKLayerJson1x::parseJsonPreloadNode(const JsonValue* widget, bool skipPictures, const ZKLayerJson1xResources& out) {
+void ZKLayerJson1x::parseJsonPreloadNode(const JsonValue* widget, bool skipPictures,
+                                         const ZKLayerJson1xResources& out) {
     if (!widget || !widget->IsObject()) return;
     const JsonValue* options = Json_getItem(widget, "options");
     auto picture = [&](const char* key) {
         if (const char* path = getJsonOptionsPath(options, key); path && !skipPictures) out.addImage(path);
     };
     switch (getJsonNodeType(widget)) {
-    case JsonNodeSprite: picture("fileNameData"); break;
-    case JsonNodeButton:
-        picture("normalData");
-        picture("pressedData");
-        picture("disabledData");
-        break;
-    case JsonNodeBMFontLabel:
-        if (const char* path = getJsonOptionsPath(options, "fileNameData"); path && !skipPictures) {
-            std::string page = path;
-            if (std::size_t at = page.find(".fnt"); at != std::string::npos) page.replace(at, 4, ".png");
-            out.addImage(page);
+        case JsonNodeSprite:
+            picture("fileNameData");
+            break;
+        case JsonNodeButton:
+            picture("normalData");
+            picture("pressedData");
+            picture("disabledData");
+            break;
+        case JsonNodeBMFontLabel:
+            if (const char* path = getJsonOptionsPath(options, "fileNameData"); path && !skipPictures) {
+                std::string page = path;
+                if (std::size_t at = page.find(".fnt"); at != std::string::npos) page.replace(at, 4, ".png");
+                out.addImage(page);
+            }
+            break;
+        case JsonNodeSkeleton: {
+            const char* custom = Json_getString(options, "customProperty", "");
+            std::unique_ptr<JsonDocument> property =
+                *custom ? Json_parse(custom, std::strlen(custom), "customProperty") : nullptr;
+            const char* json = Json_getString(property.get(), "JsonFile", nullptr);
+            const char* atlas = Json_getString(property.get(), "AtlasFile", nullptr);
+            if (json && atlas) out.addSkeleton(json, atlas);
+            break;
         }
-        break;
-    case JsonNodeSkeleton: {
-        const char* custom = Json_getString(options, "customProperty", "");
-        std::unique_ptr<JsonDocument> property = *custom ? Json_parse(custom, std::strlen(custom), "customProperty") : nullptr;
-        const char* json = Json_getString(property.get(), "JsonFile", nullptr);
-        const char* atlas = Json_getString(property.get(), "AtlasFile", nullptr);
-        if (json && atlas) out.addSkeleton(json, atlas);
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
     const JsonValue* children = Json_getItem(widget, "children");
     for (std::size_t i = 0, count = Json_getSize(children); i < count; ++i)
