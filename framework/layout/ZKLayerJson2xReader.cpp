@@ -38,6 +38,11 @@ bool isScrollKind(JsonNodeType kind) {
     return kind == JsonNodeScrollView || kind == JsonNodeListView || kind == JsonNodePageView;
 }
 
+// Their readers make the node; the others are handed one.
+bool createsOwnNode(JsonNodeType kind) {
+    return kind == JsonNodeSkeleton || isScrollKind(kind) || kind == JsonNodeParticle || kind == JsonNodeTiledMap;
+}
+
 }  // namespace
 
 ZKLayerJson2x* ZKLayerJson2x::create(const char* file) {
@@ -121,14 +126,7 @@ engine::Node* ZKLayerJson2x::createAndReadJsonNode(const JsonValue* object, Json
         return nullptr;
     }
     engine::Node* node = nullptr;
-    switch (type) {
-    case JsonNodeSkeleton:
-    case JsonNodeScrollView:
-    case JsonNodeListView:
-    case JsonNodePageView:
-    case JsonNodeParticle:
-    case JsonNodeTiledMap: break;  // their readers create them
-    default:
+    if (!createsOwnNode(type)) {
         node = createJsonNodeByType(name, type, nullptr, nullptr, false);
         if (!node) {
             ZKLog("createAndReadJsonNode", "cannot create node \"%s\" of kind %d, skipped", name, type);
@@ -144,6 +142,7 @@ engine::Node* ZKLayerJson2x::readJsonNodeOptions(const JsonValue* object, engine
     JsonNodeType type = getJsonNodeType(object);
     if (kind) *kind = type;
     if (type == JsonNodeNone) return node;
+    if (!node && !createsOwnNode(type)) return nullptr;
     const char* name = Json_getString(object, "Name", "");
 
     if (node == this) {
