@@ -12,40 +12,20 @@
 #include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
+#include "bench/support/FrameMeasure.h"
+
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace {
 
-// C++ allocations while a frame is measured, after the warm-up: a steady frame should make none.
-bool g_countAllocations = false;
-unsigned long g_allocations = 0;
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that they replace the standard pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double microsecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::microsecondsSince;
 
 // A sparkle like the game's: 200 particles living 1 s (200 born a second), thrown up and pulled
 // down, shrinking, fading and spinning.
@@ -102,7 +82,7 @@ void BM_ParticleSystems(benchmark::State& state) {
     unsigned drawCalls = 0, quads = 0;
     std::size_t particles = 0;
     for (auto _ : state) {
-        g_countAllocations = true;
+        bench::setAllocationCounting(true);
         Clock::time_point start = Clock::now();
         director->getScheduler()->update(kFrame);
         double updateTime = microsecondsSince(start);
@@ -112,7 +92,7 @@ void BM_ParticleSystems(benchmark::State& state) {
         start = Clock::now();
         renderer->render();
         double submitTime = microsecondsSince(start);
-        g_countAllocations = false;
+        bench::setAllocationCounting(false);
         glFinish();  // rasterising is not ours to measure
         update += updateTime;
         visit += visitTime;
@@ -130,7 +110,7 @@ void BM_ParticleSystems(benchmark::State& state) {
     state.counters["visit_us"] = visit / frames;
     state.counters["submit_us"] = submit / frames;
     state.counters["cpu_frame_us"] = (update + visit + submit) / frames;
-    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations) / frames;
+    state.counters["allocations_per_frame"] = static_cast<double>(bench::allocationCount()) / frames;
     state.counters["draw_calls"] = drawCalls;
     state.counters["quads"] = quads;
 }

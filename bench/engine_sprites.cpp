@@ -12,6 +12,8 @@
 #include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
+#include "bench/support/FrameMeasure.h"
+
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -19,35 +21,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace {
 
-// C++ allocations while a frame is being measured, after a warm-up: a steady frame should make
-// none. (llvmpipe's shader compiler allocates through operator new too, but only while warming up.)
-bool g_countAllocations = false;
-unsigned long g_allocations = 0;
-
-}  // namespace
-
-// The replacements pair malloc with free; GCC cannot see that they replace the standard pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double microsecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::microsecondsSince;
 
 void BM_MovingSprites(benchmark::State& state) {
     test::GLTestEnvironment gl;
@@ -80,7 +59,7 @@ void BM_MovingSprites(benchmark::State& state) {
         glFinish();
     }
     for (auto _ : state) {
-        g_countAllocations = true;
+        bench::setAllocationCounting(true);
         Clock::time_point start = Clock::now();
         phase += 0.05f;
         for (int i = 0; i < count; ++i) {
@@ -95,7 +74,7 @@ void BM_MovingSprites(benchmark::State& state) {
         start = Clock::now();
         renderer->render();
         double submitTime = microsecondsSince(start);
-        g_countAllocations = false;
+        bench::setAllocationCounting(false);
         glFinish();  // rasterising is not ours to measure
         update += updateTime;
         visit += visitTime;
@@ -142,7 +121,7 @@ void BM_MovingSprites(benchmark::State& state) {
     state.counters["cpu_frame_us"] = (update + visit + submit) / frames;
     state.counters["driver_us"] = driver;
     state.counters["engine_cpu_us"] = (update + visit + submit) / frames - driver;
-    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations) / frames;
+    state.counters["allocations_per_frame"] = static_cast<double>(bench::allocationCount()) / frames;
     state.counters["draw_calls"] = drawCalls;
     state.counters["quads"] = quads;
 }
