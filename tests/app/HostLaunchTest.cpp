@@ -1,20 +1,15 @@
 // HostLaunchTest.cpp — runs build/bin/velorine headless with the game library, as a player would
 // start it, and checks its log: the native entry, the launch line, the splash waiting for the
 // welcome scene, the common sounds found, and the session rule driven by background/foreground.
+#include "tests/support/HostProcess.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -32,37 +27,20 @@ protected:
         char pattern[] = "/tmp/velorine-launch-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        host = fs::read_symlink("/proc/self/exe").parent_path() / "velorine";
+        host = test::hostBinary();
         ASSERT_TRUE(fs::exists(host)) << host;
     }
     void TearDown() override { fs::remove_all(folder); }
 
     // Runs the host headless with `extra` arguments; returns its exit status and fills `log`.
     int run(std::vector<std::string> extra) {
-        std::vector<std::string> args = {host.string(), "--headless",
-                                         "--writable",  (folder / "data").string(),
-                                         "--log",       (folder / "L").string()};
+        std::vector<std::string> args = {"--headless", "--writable", (folder / "data").string(),
+                                         "--log", (folder / "L").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         fs::remove(folder / "L");  // the host appends to its log file
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string output = (folder / "output.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        std::ifstream in(folder / "L", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        log = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        int status = test::runProcess(host, args, folder / "output.txt");
+        log = test::readTextFile(folder / "L");
+        return status;
     }
 
     std::string writeScript(const std::string& text) {

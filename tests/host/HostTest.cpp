@@ -1,35 +1,25 @@
 // HostTest.cpp — runs build/bin/velorine headless as a separate process (no shell in between)
 // and checks what it leaves behind: the final frame of a picture preview, scripted dumps and
 // screenshots, and the refusal of bad scripts and options.
+#include "tests/support/HostProcess.h"
+
 #include "engine/textures/Image.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readTextFile;
 
 class HostRun : public ::testing::Test {
 protected:
@@ -38,30 +28,17 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         fs::create_directories(folder / "assets");
-        host = fs::read_symlink("/proc/self/exe").parent_path() / "velorine";
+        host = test::hostBinary();
         ASSERT_TRUE(fs::exists(host)) << host;
     }
     void TearDown() override { fs::remove_all(folder); }
 
     // Exit status of the host with these arguments; its output goes to `output`.
     int run(std::vector<std::string> args) {
-        args.insert(args.begin(), {host.string(), "--writable", (folder / "data").string()});
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string log = (folder / "output.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        output = readText(folder / "output.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        args.insert(args.begin(), {"--writable", (folder / "data").string()});
+        int status = test::runProcess(host, args, folder / "output.txt");
+        output = readTextFile(folder / "output.txt");
+        return status;
     }
 
     std::string writeScript(const std::string& text) {
@@ -160,8 +137,8 @@ TEST_F(HostRun, ScriptTapsDumpsAndScreenshots) {
         << output;
 
     rapidjson::Document tree;
-    tree.Parse(readText(shots / "tree.json").c_str());
-    ASSERT_TRUE(tree.IsObject()) << readText(shots / "tree.json");
+    tree.Parse(readTextFile(shots / "tree.json").c_str());
+    ASSERT_TRUE(tree.IsObject()) << readTextFile(shots / "tree.json");
     for (const char* member :
          {"class", "name", "tag", "position", "worldBounds", "visible", "opacity", "zOrder", "children"})
         EXPECT_TRUE(tree.HasMember(member)) << member;
@@ -174,7 +151,7 @@ TEST_F(HostRun, ScriptTapsDumpsAndScreenshots) {
     EXPECT_EQ(shot.getHeight(), 480);
     EXPECT_TRUE(final.initWithImageFile((shots / "final.png").string()));
     EXPECT_FALSE(fs::exists(shots / "never.json")) << "nothing runs after quit";
-    EXPECT_NE(readText(folder / "run.log").find("host: dump "), std::string::npos);
+    EXPECT_NE(readTextFile(folder / "run.log").find("host: dump "), std::string::npos);
 }
 
 TEST_F(HostRun, BadScriptLineStopsTheRunBeforeItStarts) {
