@@ -2,6 +2,7 @@
 // records.
 #include "framework/skeleton/ZKSkeletonDataCache.h"
 
+#include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/skeleton/ZKSkeletonHooks.h"
 
@@ -75,4 +76,14 @@ void ZKSkeletonDataCache::removeAllSkeletonData() {
     std::lock_guard lock(_mutex);
     for (auto& entry : _skeletonData) entry.second->release();
     _skeletonData.clear();
+}
+
+void ZKSkeletonDataCache::addSkeletonDataAsync(const char* json, const char* atlas, void* userData,
+                                               AsyncCallback callback) {
+    ZKLayerJsonPreload::getInstance()->asyncPreloadSpine(
+        json, atlas, userData,
+        [atlasFile = std::string(atlas), callback = std::move(callback)](const std::string& jsonFile,
+                                                                         void* data) {
+            if (callback) callback(jsonFile, atlasFile, data);
+        });
 }

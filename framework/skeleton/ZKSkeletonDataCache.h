@@ -7,12 +7,16 @@
 
 #include "framework/skeleton/ZKSkeletonData.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 
 class ZKSkeletonDataCache {
 public:
+    using AsyncCallback =
+        std::function<void(const std::string& json, const std::string& atlas, void* userData)>;
+
     static ZKSkeletonDataCache* getInstance();
 
     // The record for json, loaded when absent; null (logged) when the files cannot be loaded.
@@ -24,6 +28,10 @@ public:
     // Drops every record that only the cache holds.
     void removeUnusedSkeletonData();
     void removeAllSkeletonData();
+
+    // Main thread: loads on a preloader worker (with the preloader's start and completion events,
+    // user data = userData) and then calls back on the main thread; an empty callback is skipped.
+    void addSkeletonDataAsync(const char* json, const char* atlas, void* userData, AsyncCallback callback);
 
     ZKSkeletonDataCache(const ZKSkeletonDataCache&) = delete;
     ZKSkeletonDataCache& operator=(const ZKSkeletonDataCache&) = delete;

@@ -2,15 +2,20 @@
 // failed loads that leave nothing behind, and two threads loading at once.
 #include "framework/skeleton/ZKSkeletonDataCache.h"
 
+#include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "tests/engine/io/LogLines.h"
 #include "tests/framework/skeleton/SkeletonTestFiles.h"
 #include "tests/support/GLTestEnvironment.h"
 
+#include "engine/base/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -146,6 +151,41 @@ TEST_F(SkeletonDataCache, TwoThreadsLoadingTheSameAndDifferentFilesGetOneRecordP
     gl.runScene()->addChild(node.get());
     gl.step();
     EXPECT_TRUE(test::colorNear(gl.readPixel({200, 310}), skeletontest::kRed));
+}
+
+TEST_F(SkeletonDataCache, BackgroundLoadsCallBackOnTheMainThreadWithBothFiles) {
+    auto files = writeSkeleton(folder);
+    gl.runScene();
+    int starts = 0, completions = 0;
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    auto* onStart = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kStartNotification,
+                                                       [&](engine::EventCustom*) { ++starts; });
+    auto* onComplete = dispatcher->addCustomEventListener(ZKLayerJsonPreload::kCompleteNotification,
+                                                          [&](engine::EventCustom*) { ++completions; });
+    int marker = 0;
+    std::vector<std::string> heard;
+    std::thread::id mainThread = std::this_thread::get_id(), calledOn;
+    cache->addSkeletonDataAsync(files.json.c_str(), files.atlas.c_str(), &marker,
+                                [&](const std::string& json, const std::string& atlas, void* userData) {
+                                    heard = {json, atlas, userData == &marker ? "marker" : "other"};
+                                    calledOn = std::this_thread::get_id();
+                                });
+    cache->addSkeletonDataAsync(files.json.c_str(), files.atlas.c_str(), nullptr, {});  // no callback
+    // Frames run on virtual time; the workers and the picture decoder need real time.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (completions < 2 && std::chrono::steady_clock::now() < deadline) {
+        gl.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    dispatcher->removeEventListener(onStart);
+    dispatcher->removeEventListener(onComplete);
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(heard, (std::vector<std::string>{files.json, files.atlas, "marker"}));
+    EXPECT_EQ(calledOn, mainThread);
+    ZKSkeletonData* record = cache->getSkeletonData(files.json.c_str());
+    ASSERT_TRUE(record) << "loaded by the worker";
+    EXPECT_EQ(record->getReferenceCount(), 1u);
 }
 
 }  // namespace
