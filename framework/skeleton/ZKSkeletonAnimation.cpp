@@ -67,6 +67,7 @@ ZKSkeletonAnimation* ZKSkeletonAnimation::createWithData(ZKSkeletonData* data) {
 }
 
 ZKSkeletonAnimation* ZKSkeletonAnimation::createWithData(const skeletal::SkeletonData* data) {
+    ZKSkeletonHooks::install();  // slot pictures build atlases through the page hook
     return zkAutoreleasedOrNull(new ZKSkeletonAnimation(), [&](ZKSkeletonAnimation* node) {
         return node->initWithData(data) && node->initAnimation();
     });

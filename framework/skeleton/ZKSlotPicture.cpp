@@ -18,13 +18,12 @@ std::string formatLine(const char* format, float a, float b) {
     return line;
 }
 
-}  // namespace
-
-std::string ZKSlotPicture::atlasText(const std::string& file, const std::string& format, float w, float h,
-                                     bool flip) {
+// The one-region atlas for `file` (a picture file or a slot-texture registry key) of w x h points;
+// flipped, the region has a negative original height and offset, which draws it mirrored.
+std::string atlasText(const std::string& file, const std::string& format, float w, float h, bool flip) {
     // Built as a string rather than in a fixed buffer, so that a long path cannot cut it short.
-    std::string text = "\n" + file + "\nformat: " + format +
-                       "\nfilter: Linear,Linear\nrepeat: none\nzkattachment\n  rotate: false\n  xy: 0, 0\n";
+    std::string text = "\n" + file + "\nformat: " + format + "\nfilter: Linear,Linear\nrepeat: none\n" +
+                       kAttachmentName + "\n  rotate: false\n  xy: 0, 0\n";
     text += formatLine("  size: %f, %f\n", w, h);
     if (flip) {
         text += formatLine("  orig: %f, %f\n", w, -h);
@@ -37,6 +36,8 @@ std::string ZKSlotPicture::atlasText(const std::string& file, const std::string&
     }
     return text;
 }
+
+}  // namespace
 
 std::unique_ptr<ZKSlotPicture> ZKSlotPicture::create(const std::string& file, const std::string& format,
                                                      bool flip, const skeletal::RegionAttachment& reference) {

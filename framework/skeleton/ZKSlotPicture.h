@@ -12,11 +12,6 @@
 
 class ZKSlotPicture {
 public:
-    // The atlas text for `file` (a picture file or a slot-texture registry key) of w x h points;
-    // flipped, the region has a negative original height and offset, which draws it mirrored.
-    static std::string atlasText(const std::string& file, const std::string& format, float w, float h,
-                                 bool flip);
-
     // The texture is the registry's entry for `file`, else the texture cache's picture of it.
     // The attachment copies its placement and size from `reference`. Null (logged) when the
     // picture cannot be loaded.
