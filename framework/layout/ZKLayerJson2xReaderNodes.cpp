@@ -45,14 +45,15 @@ void addBackground(ZKLayer* layer, engine::Node* background) {
     layer->getProtectedNode()->addChild(background, 0, ZKLayerJson2x::kBackgroundTag);
 }
 
-const char* nameOf(const engine::Node* node) { return node->getName().c_str(); }
+// The node is named only after its kind reader; logs take the name from the file.
+const char* nameIn(const JsonValue* object) { return Json_getString(object, "Name", ""); }
 
 }  // namespace
 
 engine::Node* ZKLayerJson2x::readJsonNodeOptionsLayer(const JsonValue* object, engine::Node* node) {
     auto* layer = dynamic_cast<ZKLayer*>(node);
     if (!layer) {
-        ZKLog("readJsonNodeOptionsLayer", "node \"%s\" is not a layer, its layer members skipped", nameOf(node));
+        ZKLog("readJsonNodeOptionsLayer", "node \"%s\" is not a layer, its layer members skipped", nameIn(object));
         return node;
     }
     readJsonLayerBackground(object, layer);
@@ -95,7 +96,7 @@ void ZKLayerJson2x::readJsonLayerBackground(const JsonValue* object, ZKLayer* la
         background = engine::Sprite::create(picture);
     }
     if (!background) {
-        ZKLog("readJsonNodeOptionsLayer", "layer \"%s\": cannot load background %s, none shown", nameOf(layer),
+        ZKLog("readJsonNodeOptionsLayer", "layer \"%s\": cannot load background %s, none shown", nameIn(object),
               picture.c_str());
         return;
     }
@@ -107,7 +108,7 @@ engine::Node* ZKLayerJson2x::readJsonNodeOptionsSprite(const JsonValue* object, 
     if (Json_getBool(object, "LayoutOnly", false)) return engine::Node::create();
     auto* sprite = dynamic_cast<ZKSprite*>(node);
     if (!sprite) {
-        ZKLog("readJsonNodeOptionsSprite", "node \"%s\" is not a sprite, its sprite members skipped", nameOf(node));
+        ZKLog("readJsonNodeOptionsSprite", "node \"%s\" is not a sprite, its sprite members skipped", nameIn(object));
         return node;
     }
     std::string picture = filePathOf(object, "FileData");
@@ -140,7 +141,7 @@ engine::Node* ZKLayerJson2x::readJsonNodeOptionsImageView(const JsonValue* objec
 engine::Node* ZKLayerJson2x::readJsonNodeOptionsLabel(const JsonValue* object, engine::Node* node) {
     auto* label = dynamic_cast<engine::Label*>(node);
     if (!label) {
-        ZKLog("readJsonNodeOptionsLabel", "node \"%s\" is not a label, its text members skipped", nameOf(node));
+        ZKLog("readJsonNodeOptionsLabel", "node \"%s\" is not a label, its text members skipped", nameIn(object));
         return node;
     }
     bool sizeGiven = false;
@@ -175,7 +176,7 @@ engine::Node* ZKLayerJson2x::readJsonNodeOptionsLabel(const JsonValue* object, e
 engine::Node* ZKLayerJson2x::readJsonNodeOptionsBMFont(const JsonValue* object, engine::Node* node) {
     auto* label = dynamic_cast<engine::Label*>(node);
     if (!label) {
-        ZKLog("readJsonNodeOptionsBMFont", "node \"%s\" is not a label, its font members skipped", nameOf(node));
+        ZKLog("readJsonNodeOptionsBMFont", "node \"%s\" is not a label, its font members skipped", nameIn(object));
         return node;
     }
     std::string font = filePathOf(object, "LabelBMFontFile_CNB");
@@ -254,13 +255,12 @@ engine::Node* ZKLayerJson2x::readJsonNodeOptionsTMXTiledMap(const JsonValue* obj
 engine::Node* ZKLayerJson2x::readJsonNodeOptionsLayerJson(const JsonValue* object, engine::Node* node) {
     auto* nested = dynamic_cast<ZKLayerJson2x*>(node);
     if (!nested) {
-        ZKLog("readJsonNodeOptionsLayerJson", "node \"%s\" is not a layout layer, its file skipped", nameOf(node));
+        ZKLog("readJsonNodeOptionsLayerJson", "node \"%s\" is not a layout layer, its file skipped", nameIn(object));
         return node;
     }
     std::string file = filePathOf(object, "FileData");
     if (file.empty()) {
-        ZKLog("readJsonNodeOptionsLayerJson", "nested layout \"%s\" names no file, it stays empty",
-              Json_getString(object, "Name", ""));
+        ZKLog("readJsonNodeOptionsLayerJson", "nested layout \"%s\" names no file, it stays empty", nameIn(object));
         return nested;
     }
     const std::vector<std::string>& outer = nested->_outerFiles;
