@@ -164,7 +164,8 @@ ZKActionTimeline* ZKLayerJson1x::playAnimation(const char* name, bool stopAll, b
 
 ZKActionTimeline* ZKLayerJson1x::playAllAnimation(bool stopAll, bool /*loop*/, engine::Node* /*target*/,
                                                   const AnimationCallback& /*callback*/) {
-    for (auto& [name, animation] : _animations) animation->playAnimation(stopAll);
+    // Through the named operations, so that a subclass sees every play.
+    for (const auto& entry : _animations) playAnimation(entry.first.c_str(), stopAll, true, nullptr, {});
     return nullptr;
 }
 
@@ -173,7 +174,7 @@ void ZKLayerJson1x::stopAnimation(const char* name) {
 }
 
 void ZKLayerJson1x::stopAllAnimation() {
-    for (auto& [name, animation] : _animations) animation->stopAnimation();
+    for (const auto& entry : _animations) stopAnimation(entry.first.c_str());
 }
 
 bool ZKLayerJson1x::isAnimationPlaying(const char* name) {
