@@ -190,3 +190,18 @@ TEST_F(LayoutV1Test, AnAnimatedNodeTakenOutOfTheTreeStillPlaysSafely) {
     layer->stopAllAnimation();
     EXPECT_FALSE(layer->isAnimationPlaying("walk"));
 }
+
+TEST_F(LayoutV1Test, ReadingAnotherFileReplacesTheTreeTheIndexAndTheAnimations) {
+    ZKLayerJson1x* layer = load(starLayout(starAnimation("walk", R"({"frameid": 10, "positionx": 50})")));
+    ASSERT_TRUE(layer);
+    folder.write("other.json", R"({"widgetTree": {"classname": "Panel", "children": [
+        {"classname": "Label", "options": {"name": "only"}}]}})");
+    ASSERT_TRUE(layer->initFromJsonFile("other.json"));
+    EXPECT_EQ(layer->getJsonFileName(), "other.json");
+    EXPECT_EQ(layer->getSubNodeCount(), 1);
+    EXPECT_TRUE(layer->getSubLabel("only"));
+    EXPECT_EQ(layer->getChildrenCount(), 1u);
+    EXPECT_EQ(layer->getAnimationDuration("walk"), 0);
+    layer->playAllAnimation(true, false, nullptr, {});
+    EXPECT_FALSE(layer->isAnimationPlaying("walk"));
+}
