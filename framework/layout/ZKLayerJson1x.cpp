@@ -71,11 +71,11 @@ bool ZKLayerJson1x::initFromJson(const JsonValue& tree, const char* fileName) {
     _animations.clear();
     _useSpriteFrames = false;
 
-    const JsonValue* sheets = Json_getItem(&tree, "textures");
-    const JsonValue* pictures = Json_getItem(&tree, "texturesPng");
-    std::size_t count = Json_getSize(sheets);
-    if (count > 0 && Json_getSize(pictures) == count && sheets->IsArray() && pictures->IsArray()) {
+    if (hasSpriteSheets(tree)) {
         _useSpriteFrames = true;
+        const JsonValue* sheets = Json_getItem(&tree, "textures");
+        const JsonValue* pictures = Json_getItem(&tree, "texturesPng");
+        std::size_t count = Json_getSize(sheets);
         std::string folder = ZKUtils::getFilePath(_jsonFileName);
         for (std::size_t i = 0; i < count; ++i) {
             const JsonValue* sheet = Json_getItemAt(sheets, i);
@@ -115,6 +115,19 @@ JsonNodeType ZKLayerJson1x::getJsonNodeType(const JsonValue* widget) {
     for (const KindName& entry : kKinds)
         if (std::strcmp(entry.classname, classname) == 0) return entry.kind;
     return JsonNodeNone;
+}
+
+bool ZKLayerJson1x::hasSpriteSheets(const JsonValue& tree) {
+    const JsonValue* sheets = Json_getItem(&tree, "textures");
+    const JsonValue* pictures = Json_getItem(&tree, "texturesPng");
+    std::size_t count = Json_getSize(sheets);
+    return count > 0 && sheets->IsArray() && pictures && pictures->IsArray() &&
+           Json_getSize(pictures) == count;
+}
+
+std::unique_ptr<JsonDocument> ZKLayerJson1x::readCustomProperty(const JsonValue* options) {
+    const char* text = Json_getString(options, "customProperty", "");
+    return *text ? Json_parse(text, std::strlen(text), "customProperty") : nullptr;
 }
 
 const char* ZKLayerJson1x::getJsonOptionsPath(const JsonValue* options, const char* key) {

@@ -55,6 +55,11 @@ public:
 
     // The widget's kind by its exact "classname"; JsonNodeNone for anything unknown.
     static JsonNodeType getJsonNodeType(const JsonValue* widget);
+    // "textures" and "texturesPng" are arrays of the same non-zero length: pictures come from sheets.
+    static bool hasSpriteSheets(const JsonValue& tree);
+    // A skeleton widget's "customProperty" text parsed ("JsonFile", "AtlasFile", "Skin", "Animation",
+    // "AniLoop"); null when it is missing or is not JSON (logged).
+    static std::unique_ptr<JsonDocument> readCustomProperty(const JsonValue* options);
     // The "path" string of the object member `key` of `options`, or null.
     static const char* getJsonOptionsPath(const JsonValue* options, const char* key);
 

@@ -5,17 +5,13 @@
 
 #include "framework/platform/ZKUtils.h"
 
-#include <cstring>
-
 void ZKLayerJson1x::parseJsonPreloadRoot(const JsonValue& tree, const char* file,
                                          const ZKLayerJson1xResources& out) {
-    const JsonValue* sheets = Json_getItem(&tree, "textures");
-    const JsonValue* pictures = Json_getItem(&tree, "texturesPng");
-    std::size_t count = Json_getSize(sheets);
-    bool useSheets = count > 0 && Json_getSize(pictures) == count && sheets->IsArray() && pictures->IsArray();
+    bool useSheets = hasSpriteSheets(tree);
     if (useSheets) {
+        const JsonValue* pictures = Json_getItem(&tree, "texturesPng");
         std::string folder = ZKUtils::getFilePath(file ? file : "");
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0, count = Json_getSize(pictures); i < count; ++i)
             if (const JsonValue* picture = Json_getItemAt(pictures, i); picture->IsString())
                 out.addImage(folder + picture->GetString());
     }
@@ -46,9 +42,7 @@ void ZKLayerJson1x::parseJsonPreloadNode(const JsonValue* widget, bool skipPictu
             }
             break;
         case JsonNodeSkeleton: {
-            const char* custom = Json_getString(options, "customProperty", "");
-            std::unique_ptr<JsonDocument> property =
-                *custom ? Json_parse(custom, std::strlen(custom), "customProperty") : nullptr;
+            std::unique_ptr<JsonDocument> property = readCustomProperty(options);
             const char* json = Json_getString(property.get(), "JsonFile", nullptr);
             const char* atlas = Json_getString(property.get(), "AtlasFile", nullptr);
             if (json && atlas) out.addSkeleton(json, atlas);

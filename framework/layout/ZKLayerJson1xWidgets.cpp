@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -208,9 +207,7 @@ void ZKLayerJson1x::readBMFontOptions(const JsonValue* options, engine::Node* no
 }
 
 engine::Node* ZKLayerJson1x::createSkeleton(const JsonValue* options, const char* name) {
-    const char* custom = Json_getString(options, "customProperty", "");
-    std::unique_ptr<JsonDocument> property =
-        *custom ? Json_parse(custom, std::strlen(custom), name) : nullptr;
+    std::unique_ptr<JsonDocument> property = readCustomProperty(options);
     const char* json = Json_getString(property.get(), "JsonFile", nullptr);
     const char* atlas = Json_getString(property.get(), "AtlasFile", nullptr);
     if (!json || !atlas) {
