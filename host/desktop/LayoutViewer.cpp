@@ -22,14 +22,17 @@
 namespace host {
 namespace {
 
-// Layouts of the editor's second version hold the node tree under a root "Content" (any case).
+// Layouts hold their node tree under a root "Content" (second version) or "widgetTree" (first
+// version), in any case.
 bool isLayout(const std::string& fullPath) {
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(fullPath);
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError() || !document.IsObject()) return false;
     for (const auto& member : document.GetObject())
-        if (strcasecmp(member.name.GetString(), "Content") == 0) return true;
+        if (strcasecmp(member.name.GetString(), "Content") == 0 ||
+            strcasecmp(member.name.GetString(), "widgetTree") == 0)
+            return true;
     return false;
 }
 
