@@ -1,6 +1,6 @@
-// LayoutViewer.h — the preview of ".json" files: a layout (root member "Content") is built by the
-// game library and shown over the neutral grey, playing the animation asked for; any other JSON
-// file goes to the skeleton preview.
+// LayoutViewer.h — the preview of ".json" files: a layout (root member "Content", or "widgetTree"
+// for the first version) is built by the game library and shown over the neutral grey, playing
+// the animation asked for; any other JSON file goes to the skeleton preview.
 #pragma once
 
 #include <string>
