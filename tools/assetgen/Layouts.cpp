@@ -175,24 +175,31 @@ std::string versionOneLayout() {
   "classname": "Panel",
   "options": {"name": "root", "width": 768, "height": 1363, "anchorPointX": 0, "anchorPointY": 0},
   "children": [
-   {"classname": "ImageView", "options": {"name": "flower", "x": -200, "y": 200, "fileNameData": {"path": "emblem01.png"}}, "children": []},
-   {"classname": "ImageView", "options": {"name": "leaf", "x": 0, "y": 260, "fileNameData": {"path": "emblem02.png"}}, "children": []},
-   {"classname": "ImageView", "options": {"name": "butterfly", "x": 200, "y": 200, "fileNameData": {"path": "emblem03.png"}}, "children": []},
-   {"classname": "Button", "options": {"name": "ok", "x": 0, "y": -300, "normalData": {"path": "emblem04.png"}, "text": "OK", "fontSize": 40}, "children": []},
-   {"classname": "QZSpineView", "options": {"name": "fairy", "x": 0, "y": -520, "customProperty": "{\"JsonFile\": \"game/skeleton/fairy/fairy.json\", \"AtlasFile\": \"game/skeleton/fairy/fairy.atlas\", \"Animation\": \"aniIdle\", \"AniLoop\": true}"}, "children": []},
-   {"classname": "Label", "options": {"name": "caption", "x": 0, "y": -120, "text": "Three princesses", "fontSize": 44, "colorR": 200, "colorG": 60, "colorB": 140, "areaWidth": 600, "areaHeight": 80, "hAlignment": 1, "vAlignment": 1}, "children": []}
+   {"classname": "ImageView", "options": {"name": "flower", "x": 184, "y": 881, "fileNameData": {"path": "emblem01.png"}}, "children": []},
+   {"classname": "ImageView", "options": {"name": "leaf", "x": 384, "y": 941, "fileNameData": {"path": "emblem02.png"}}, "children": []},
+   {"classname": "ImageView", "options": {"name": "butterfly", "x": 584, "y": 881, "fileNameData": {"path": "emblem03.png"}}, "children": []},
+   {"classname": "Button", "options": {"name": "ok", "x": 384, "y": 381, "normalData": {"path": "emblem04.png"}, "text": "OK", "fontSize": 40}, "children": []},
+   {"classname": "QZSpineView", "options": {"name": "fairy", "x": 384, "y": 161, "customProperty": "{\"JsonFile\": \"game/skeleton/fairy/fairy.json\", \"AtlasFile\": \"game/skeleton/fairy/fairy.atlas\", \"Animation\": \"aniIdle\", \"AniLoop\": true}"}, "children": []},
+   {"classname": "Label", "options": {"name": "caption", "x": 384, "y": 561, "text": "Three princesses", "fontSize": 44, "colorR": 200, "colorG": 60, "colorB": 140, "areaWidth": 600, "areaHeight": 80, "hAlignment": 1, "vAlignment": 1}, "children": []}
   ]
  },
  "animation": {"actionlist": [
   {"name": "aniBounce", "loop": true, "unittime": 0.1, "actionnodelist": [
    {"name": "flower", "ActionTag": 7001, "actionframelist": [
-    {"frameid": 0, "positionx": -200, "positiony": 200, "scalex": 1, "scaley": 1, "opacity": 255},
-    {"frameid": 10, "positionx": -200, "positiony": 260, "scalex": 1.1, "scaley": 1.1, "opacity": 255, "tweenType": 2},
-    {"frameid": 20, "positionx": -200, "positiony": 200, "scalex": 1, "scaley": 1, "opacity": 255, "tweenType": 1}]},
+    {"frameid": 0, "positionx": 184, "positiony": 881, "scalex": 1, "scaley": 1, "opacity": 255},
+    {"frameid": 10, "positionx": 184, "positiony": 941, "scalex": 1.1, "scaley": 1.1, "opacity": 255, "tweenType": 2},
+    {"frameid": 20, "positionx": 184, "positiony": 881, "scalex": 1, "scaley": 1, "opacity": 255, "tweenType": 1}]},
    {"name": "butterfly", "ActionTag": 7002, "actionframelist": [
-    {"frameid": 0, "positionx": 200, "positiony": 200, "rotation": 0},
-    {"frameid": 15, "positionx": 200, "positiony": 240, "rotation": 12, "tweenType": 26},
-    {"frameid": 30, "positionx": 200, "positiony": 200, "rotation": 0, "tweenType": 3}]}
+    {"frameid": 0, "positionx": 584, "positiony": 881, "rotation": 0},
+    {"frameid": 15, "positionx": 584, "positiony": 921, "rotation": 12, "tweenType": 26},
+    {"frameid": 30, "positionx": 584, "positiony": 881, "rotation": 0, "tweenType": 3}]}
+  ]},
+  {"name": "aniSway", "loop": false, "unittime": 0.1, "actionnodelist": [
+   {"name": "leaf", "ActionTag": 7003, "actionframelist": [
+    {"frameid": 0, "positionx": 384, "positiony": 941, "rotation": 0},
+    {"frameid": 8, "positionx": 384, "positiony": 941, "rotation": -10, "tweenType": 4},
+    {"frameid": 16, "positionx": 384, "positiony": 941, "rotation": 10, "tweenType": 6},
+    {"frameid": 24, "positionx": 384, "positiony": 941, "rotation": 0, "tweenType": 5}]}
   ]}
  ]}
 }
