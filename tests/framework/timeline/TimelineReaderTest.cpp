@@ -24,6 +24,12 @@ const engine::Timeline* timelineOfTag(const ZKActionTimeline& action, int tag) {
     return found == action.getTimelinesByActionTag().end() ? nullptr : found->second.front();
 }
 
+// Whatever a test leaves autoreleased goes with it.
+class TimelineReader : public ::testing::Test {
+protected:
+    void TearDown() override { engine::AutoreleasePool::current().clear(); }
+};
+
 template <class Kind>
 const Kind* frameOf(const ZKActionTimeline& action, int tag, std::size_t index = 0) {
     const engine::Timeline* timeline = timelineOfTag(action, tag);
@@ -31,7 +37,7 @@ const Kind* frameOf(const ZKActionTimeline& action, int tag, std::size_t index =
     return dynamic_cast<const Kind*>(timeline->getFrames()[index]);
 }
 
-TEST(TimelineReader, EveryFrameKindCarriesItsValues) {
+TEST_F(TimelineReader, EveryFrameKindCarriesItsValues) {
     LogLines log;
     engine::RefPtr<ZKActionTimeline> action = readTimeline(content(R"(
         "Duration": 60, "Speed": 1.0, "Timelines": [
@@ -93,7 +99,7 @@ TEST(TimelineReader, EveryFrameKindCarriesItsValues) {
     EXPECT_TRUE(log.contains("property \"BlendFunc\" are not known"));
 }
 
-TEST(TimelineReader, TweenFlagsAndEasingFromEitherPlaceOfThePoints) {
+TEST_F(TimelineReader, TweenFlagsAndEasingFromEitherPlaceOfThePoints) {
     LogLines log;
     engine::RefPtr<ZKActionTimeline> action = readTimeline(content(R"(
         "Duration": 10, "Timelines": [{"ActionTag": 1, "Property": "Position", "Frames": [
@@ -117,7 +123,7 @@ TEST(TimelineReader, TweenFlagsAndEasingFromEitherPlaceOfThePoints) {
     EXPECT_TRUE(frameOf<engine::Frame>(*action, 1, 5)->getEasingParams().empty());
 }
 
-TEST(TimelineReader, NoFramesMeansNoTimeline) {
+TEST_F(TimelineReader, NoFramesMeansNoTimeline) {
     for (const std::string& text :
          {content(R"("Duration": 0, "Timelines": [{"ActionTag": 1, "Property": "Position", "Frames": [{}]}])"),
           content(R"("Speed": 2)"), std::string(R"({"AnimationList": []})"), std::string("{}"),
@@ -131,7 +137,7 @@ TEST(TimelineReader, NoFramesMeansNoTimeline) {
     EXPECT_TRUE(noLists->getAnimationInfos().empty());
 }
 
-TEST(TimelineReader, RangesKeepTheFirstOfANameAndLastTheirFramesAtTheFileSpeed) {
+TEST_F(TimelineReader, RangesKeepTheFirstOfANameAndLastTheirFramesAtTheFileSpeed) {
     for (auto [speed, seconds] : {std::pair{"1", 0.5f}, {"2", 0.25f}}) {
         engine::RefPtr<ZKActionTimeline> action = readTimeline(
             content(std::string(R"("Duration": 90, "Speed": )") + speed,
