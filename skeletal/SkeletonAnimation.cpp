@@ -1,6 +1,8 @@
 // SkeletonAnimation.cpp — the per-frame step and the routing of state notifications.
 #include "skeletal/SkeletonAnimation.h"
 
+#include "engine/platform/NodeInspector.h"
+
 namespace skeletal {
 namespace {
 
@@ -46,6 +48,17 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
 SkeletonAnimation::~SkeletonAnimation() = default;
 
 bool SkeletonAnimation::initAnimation() {
+    // Scene dumps show what track 0 plays; registered with the first skeleton.
+    static const bool inspected = [] {
+        engine::addNodeInspector([](const engine::Node& node, engine::NodeFacts& facts) {
+            auto* skeleton = dynamic_cast<const SkeletonAnimation*>(&node);
+            if (!skeleton) return;
+            if (const TrackEntry* entry = skeleton->getCurrent(0); entry && entry->getAnimation())
+                facts.animation = entry->getAnimation()->getName();
+        });
+        return true;
+    }();
+    (void)inspected;
     _stateData = std::make_unique<AnimationStateData>(*getSkeletonData());
     _state = std::make_unique<AnimationState>(*_stateData);
     _state->setListener([this](TrackEntry* entry, EventType type, const Event* event) {

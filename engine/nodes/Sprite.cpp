@@ -4,6 +4,7 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/NodeInspector.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -51,6 +52,15 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
 }
 
 bool Sprite::init(Texture2D* texture, const Rect& rect, bool rotated) {
+    // Scene dumps show a sprite's picture; registered with the first sprite.
+    static const bool inspected = [] {
+        addNodeInspector([](const Node& node, NodeFacts& facts) {
+            if (auto* sprite = dynamic_cast<const Sprite*>(&node); sprite && !sprite->getFileName().empty())
+                facts.picture = sprite->getFileName();
+        });
+        return true;
+    }();
+    (void)inspected;
     setAnchorPoint(Vec2::anchorMiddle());
     setTexture(texture);
     setTextureRect(rect, rotated, rect.size);
