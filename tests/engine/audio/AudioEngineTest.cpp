@@ -21,7 +21,6 @@
 namespace engine {
 namespace {
 
-using testing_audio::LogLines;
 using testing_audio::tempPath;
 using testing_audio::toneMp3;
 using testing_audio::writeBytes;
@@ -141,7 +140,7 @@ TEST_F(AudioEngineTest, SeekingMovesTheFinish) {
     frames(1);
     EXPECT_EQ(finishes.size(), 1u);
 
-    LogLines log;
+    test::LogLines log;
     int other = AudioEngine::play2d(toneMp3());
     for (float outside : {-0.1f, 1.3f, std::nanf("")})
         EXPECT_FALSE(AudioEngine::setCurrentTime(other, outside));
@@ -193,7 +192,7 @@ TEST_F(AudioEngineTest, UnreadableOrCorruptFilesAreLoggedAndDoNotPlay) {
         writeWav("one-hertz.wav", 1, 1, 3),
     };
     for (const std::string& path : cases) {
-        LogLines log;
+        test::LogLines log;
         EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::kInvalidId) << path;
         EXPECT_TRUE(log.contains(path)) << path;
         EXPECT_EQ(AudioEngine::getDurationFromFile(path), AudioEngine::kTimeUnknown) << path;
@@ -208,7 +207,7 @@ TEST_F(AudioEngineTest, TruncatedMp3PlaysWhatItHolds) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string half = tempPath("half.mp3");
     writeBytes(half, bytes.substr(0, bytes.size() / 2));
-    LogLines log;
+    test::LogLines log;
     float duration = AudioEngine::getDurationFromFile(half);
     EXPECT_GT(duration, 0.3f);
     EXPECT_LT(duration, 1.0f);
@@ -219,7 +218,7 @@ TEST_F(AudioEngineTest, PreloadDecodesOnceAndUncacheForgets) {
     std::vector<bool> results;
     AudioEngine::preload(path, [&](bool loaded) { results.push_back(loaded); });
     {
-        LogLines log;
+        test::LogLines log;
         AudioEngine::preload(tempPath("missing.wav"), [&](bool loaded) { results.push_back(loaded); });
     }
     EXPECT_EQ(results, (std::vector<bool>{true, false}));
@@ -233,7 +232,7 @@ TEST_F(AudioEngineTest, PreloadDecodesOnceAndUncacheForgets) {
     AudioEngine::uncache(path);
     frames(12);
     EXPECT_EQ(finishes.size(), 1u);
-    LogLines log;
+    test::LogLines log;
     EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::kInvalidId);
 
     writeWav("cached.wav", 44100, 1, 0.2);
@@ -328,7 +327,7 @@ TEST_F(AudioEngineTest, UnknownIdsAreIgnored) {
 TEST_F(AudioEngineTest, InstanceLimitRefusesAndFreesAgainWhenASoundEnds) {
     std::string shortWav = writeWav("short.wav", 44100, 1, 0.1);
     {
-        LogLines log;
+        test::LogLines log;
         EXPECT_FALSE(AudioEngine::setMaxAudioInstance(0));
         EXPECT_EQ(AudioEngine::getMaxAudioInstance(), AudioEngine::kDefaultMaxInstances);
     }
@@ -337,7 +336,7 @@ TEST_F(AudioEngineTest, InstanceLimitRefusesAndFreesAgainWhenASoundEnds) {
     int second = AudioEngine::play2d(toneMp3(), true);
     EXPECT_LT(first, second);
     {
-        LogLines log;
+        test::LogLines log;
         EXPECT_EQ(AudioEngine::play2d(toneMp3()), AudioEngine::kInvalidId);
         EXPECT_TRUE(log.contains("already playing"));
     }

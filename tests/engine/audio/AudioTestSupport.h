@@ -2,7 +2,7 @@
 // log capture for the audio suites.
 #pragma once
 
-#include "engine/platform/Log.h"
+#include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -45,25 +45,5 @@ inline std::string writeWav(const std::string& name, int rate, int channels, dou
     writeBytes(path, "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body);
     return path;
 }
-
-// Collects log lines (tag and text) and keeps stderr quiet while a test provokes errors.
-class LogLines {
-public:
-    LogLines() {
-        setLogToStderr(false);
-        setLogCapture(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogLines() {
-        setLogCapture({});
-        setLogToStderr(true);
-    }
-    bool contains(const std::string& text) const {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-};
 
 }  // namespace engine::testing_audio

@@ -5,6 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Node.h"
+#include "tests/support/LogLines.h"
 #include "engine/platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -56,17 +57,6 @@ protected:
     EventDispatcher* dispatcher = nullptr;
     RefPtr<Node> scene;
     std::vector<std::string> calls;
-};
-
-// Collects log lines for the life of the object.
-class LogLines {
-public:
-    LogLines() {
-        setLogCapture(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogLines() { setLogCapture(nullptr); }
-    std::vector<std::string> lines;
 };
 
 }  // namespace engine::testing

@@ -72,7 +72,7 @@ TEST_F(KeyAndCustomEvents, CustomEventsReachTheirNameOnlyWithTheUserData) {
 }
 
 TEST_F(KeyAndCustomEvents, NullEventsAndTouchesAreLoggedAndSkipped) {
-    LogLines log;
+    test::LogLines log;
     dispatcher->dispatchEvent(nullptr);
     EventTouch event(EventTouch::EventCode::BEGAN, {nullptr});
     EXPECT_TRUE(event.getTouches().empty());

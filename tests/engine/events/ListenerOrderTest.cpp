@@ -59,7 +59,7 @@ TEST_F(ListenerOrder, SetPriorityMovesFixedListenersOnly) {
     dispatcher->setPriority(early, 3);
     EXPECT_EQ(callsOfOneKey(), (Order{"node", "late", "early"}));
 
-    LogLines log;
+    test::LogLines log;
     dispatcher->setPriority(late, 0);
     dispatcher->setPriority(node, -5);
     EXPECT_EQ(late->getFixedPriority(), 1);
@@ -75,7 +75,7 @@ TEST_F(ListenerOrder, RefusedRegistrationsAreLoggedAndChangeNothing) {
     auto* offeredWithPriorityZero = recorder("priority 0");
     auto* offeredWithoutNode = recorder("no node");
 
-    LogLines log;
+    test::LogLines log;
     dispatcher->addEventListenerWithFixedPriority(nullptr, 1);
     dispatcher->addEventListenerWithFixedPriority(offeredWithPriorityZero, 0);
     dispatcher->addEventListenerWithSceneGraphPriority(offeredWithoutNode, nullptr);

@@ -2,8 +2,8 @@
 // folder helpers.
 #include "engine/io/FileUtils.h"
 
-#include "LogLines.h"
-#include "TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
     }
 
     FileUtils* files = FileUtils::getInstance();
-    TempFolder assets, outside;
+    test::TempFolder assets, outside;
     std::string savedRoot;
     std::vector<std::string> savedPaths;
 };
@@ -58,7 +58,7 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
          }) {
         files->setSearchPaths(c.searchPaths);
         std::string expected = *c.found ? assets.path() + c.found : "";
-        LogLines quiet;
+        test::LogLines quiet;
         EXPECT_EQ(files->fullPathForFilename(c.name), expected) << c.name;
         EXPECT_EQ(files->isFileExist(c.name), !expected.empty()) << c.name;
     }
@@ -88,7 +88,7 @@ TEST_F(FileUtilsTest, AbsolutePathsPassThrough) {
 }
 
 TEST_F(FileUtilsTest, MissingFileIsLoggedAndReadsEmpty) {
-    LogLines log;
+    test::LogLines log;
     EXPECT_EQ(files->fullPathForFilename("game/image/missing.png"), "");
     EXPECT_TRUE(log.contains("FileUtils: fullPathForFilename: no file game/image/missing.png"));
     std::string contents = "stale";
@@ -114,7 +114,7 @@ TEST_F(FileUtilsTest, NamesThatClimbOutOfTheAssetsAreRefused) {
     ASSERT_TRUE(std::filesystem::exists(assets.path() + climb));  // the file is really there
     for (const std::string& name :
          {climb, std::string("zh-cn/../../") + climb.substr(3), std::string("..")}) {
-        LogLines log;
+        test::LogLines log;
         EXPECT_EQ(files->fullPathForFilename(name), "") << name;
         EXPECT_FALSE(files->isFileExist(name)) << name;
         EXPECT_TRUE(log.contains("leaves the asset folders")) << name;
@@ -138,16 +138,16 @@ TEST_F(FileUtilsTest, LookupsAreCachedUntilPurged) {
 class FileWriteTest : public ::testing::Test {
 protected:
     FileUtils* files = FileUtils::getInstance();
-    TempFolder folder;
+    test::TempFolder folder;
 };
 
 TEST_F(FileWriteTest, WriteReplacesTheFileAndLeavesNoTemporary) {
     std::string path = folder.write("photo.png", "old");
     ASSERT_TRUE(files->writeStringToFile("new contents", path));
-    EXPECT_EQ(TempFolder::read(path), "new contents");
+    EXPECT_EQ(test::TempFolder::read(path), "new contents");
     EXPECT_FALSE(std::filesystem::exists(path + FileUtils::kTemporarySuffix));
     ASSERT_TRUE(files->writeDataToFile({0, 1, 2, 255}, path));
-    EXPECT_EQ(TempFolder::read(path), std::string("\0\1\2\xff", 4));
+    EXPECT_EQ(test::TempFolder::read(path), std::string("\0\1\2\xff", 4));
 }
 
 TEST_F(FileWriteTest, TornTemporaryFromACrashIsIgnoredAndReplaced) {
@@ -155,7 +155,7 @@ TEST_F(FileWriteTest, TornTemporaryFromACrashIsIgnoredAndReplaced) {
     folder.write(std::string("settings.xml") + FileUtils::kTemporarySuffix, "<half writ");
     EXPECT_EQ(files->getStringFromFile(path), "complete old file");
     ASSERT_TRUE(files->writeStringToFile("complete new file", path));
-    EXPECT_EQ(TempFolder::read(path), "complete new file");
+    EXPECT_EQ(test::TempFolder::read(path), "complete new file");
     EXPECT_FALSE(std::filesystem::exists(path + FileUtils::kTemporarySuffix));
 }
 
@@ -163,10 +163,10 @@ TEST_F(FileWriteTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     std::string path = folder.write("settings.xml", "old");
     // The temporary cannot be created where a folder of its name stands.
     std::filesystem::create_directory(path + FileUtils::kTemporarySuffix);
-    LogLines log;
+    test::LogLines log;
     EXPECT_FALSE(files->writeStringToFile("new", path));
     EXPECT_TRUE(log.contains("cannot write"));
-    EXPECT_EQ(TempFolder::read(path), "old");
+    EXPECT_EQ(test::TempFolder::read(path), "old");
 
     EXPECT_FALSE(files->writeStringToFile("x", folder.path() + "no/such/folder/file.txt"));
     EXPECT_FALSE(files->writeStringToFile("x", folder.path()));
@@ -192,7 +192,7 @@ TEST_F(FileWriteTest, FoldersAreMadeListedAndRemoved) {
     ASSERT_TRUE(files->removeFile(folder.path() + "photos/c.png"));
     EXPECT_FALSE(files->isFileExist(folder.path() + "photos/c.png"));
 
-    LogLines log;
+    test::LogLines log;
     EXPECT_FALSE(files->removeFile(folder.path() + "photos/c.png"));
     EXPECT_FALSE(files->renameFile(folder.path() + "nothing", folder.path() + "else"));
     EXPECT_TRUE(files->listFiles(folder.path() + "nothing").empty());

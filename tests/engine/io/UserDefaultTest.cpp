@@ -4,8 +4,8 @@
 
 #include "engine/io/FileUtils.h"
 
-#include "LogLines.h"
-#include "TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ using engine::UserDefault;
 class UserDefaultTest : public ::testing::Test {
 protected:
     std::string settingsPath() const { return folder.path() + UserDefault::kFileName; }
-    TempFolder folder;
+    test::TempFolder folder;
 };
 
 TEST_F(UserDefaultTest, ValuesSurviveARestart) {
@@ -82,7 +82,7 @@ TEST_F(UserDefaultTest, TornTemporaryFromACrashLosesNothing) {
     // A crash in the middle of the next save leaves only a half-written temporary.
     folder.write(std::string(UserDefault::kFileName) + engine::FileUtils::kTemporarySuffix,
                  "<?xml version=\"1.0\"?><userDefaultRoot><entry key=\"LanguageType\">0</en");
-    LogLines log;
+    test::LogLines log;
     UserDefault restarted(settingsPath());
     EXPECT_EQ(restarted.getIntegerForKey("LanguageType", -1), 1);
     EXPECT_TRUE(log.empty());
@@ -95,17 +95,17 @@ TEST_F(UserDefaultTest, CorruptFileIsLoggedKeptAsideAndReadAsEmpty) {
           std::string("<otherRoot><entry key=\"a\">1</entry></otherRoot>")}) {
         std::filesystem::remove(settingsPath() + UserDefault::kCorruptSuffix);
         folder.write(UserDefault::kFileName, contents);
-        LogLines log;
+        test::LogLines log;
         UserDefault settings(settingsPath());
         EXPECT_TRUE(log.contains("UserDefault:")) << contents;
         EXPECT_TRUE(log.contains("corrupt")) << contents;
         EXPECT_EQ(settings.getIntegerForKey("LanguageType", -1), -1) << contents;
-        EXPECT_EQ(TempFolder::read(settingsPath() + UserDefault::kCorruptSuffix), contents);
+        EXPECT_EQ(test::TempFolder::read(settingsPath() + UserDefault::kCorruptSuffix), contents);
 
         settings.setIntegerForKey("LanguageType", 0);
         ASSERT_TRUE(settings.flush());
         EXPECT_EQ(UserDefault(settingsPath()).getIntegerForKey("LanguageType", -1), 0);
-        EXPECT_EQ(TempFolder::read(settingsPath() + UserDefault::kCorruptSuffix), contents)
+        EXPECT_EQ(test::TempFolder::read(settingsPath() + UserDefault::kCorruptSuffix), contents)
             << "kept, not overwritten";
     }
 }

@@ -7,8 +7,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/textures/FontAtlas.h"
 #include "engine/textures/Image.h"
-#include "tests/engine/io/LogLines.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 #include "tests/engine/labels/LabelInk.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -112,7 +112,7 @@ protected:
         fnt = folder.write("tiny.fnt", kTinyFont);
     }
 
-    TempFolder folder;
+    test::TempFolder folder;
     std::string fnt;
 };
 
@@ -170,7 +170,7 @@ TEST_F(BitmapFontLabel, FontsThatCannotBeUsedGiveNullAndALog) {
         folder.write("zero.fnt",
                      "common lineHeight=16 scaleW=0 scaleH=0\npage id=0 file=\"tiny page.png\"\n"
                      "char id=65 x=0 y=0 width=0 height=0 xadvance=10\n");
-    LogLines log;
+    test::LogLines log;
     EXPECT_EQ(Label::createWithBMFont(folder.path() + "missing.fnt", "A"), nullptr);
     EXPECT_EQ(Label::createWithBMFont(noPage, "A"), nullptr);
     EXPECT_TRUE(log.contains("gone.png"));

@@ -11,8 +11,8 @@
 #include "engine/textures/FontAtlasCache.h"
 #include "engine/textures/FontFreeTypeSystem.h"
 #include "engine/textures/Texture2D.h"
-#include "tests/engine/io/LogLines.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 #include "tests/engine/labels/LabelInk.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -224,9 +224,9 @@ TEST_F(LabelRender, AnAtlasGrowsByPagesAndEveryLetterStillDraws) {
 }
 
 TEST_F(LabelRender, FontsThatCannotBeUsedAreLoggedAndChangeNothing) {
-    TempFolder folder;
+    test::TempFolder folder;
     std::string notAFont = folder.write("broken.ttf", "this is not a font");
-    LogLines log;
+    test::LogLines log;
     EXPECT_EQ(Label::createWithTTF("x", folder.path() + "missing.ttf", 20), nullptr);
     EXPECT_EQ(Label::createWithTTF("x", notAFont, 20), nullptr);
     EXPECT_EQ(Label::createWithTTF("x", "", 20), nullptr);

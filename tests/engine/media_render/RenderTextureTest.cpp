@@ -1,6 +1,7 @@
 // Render textures: passes outside the frame, read-back orientation, the upright sprite, PNG files.
 #include "tests/engine/media_render/MediaTestSupport.h"
 #include "tests/support/GLTestEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/base/Director.h"
 #include "engine/nodes/RenderTexture.h"
@@ -8,7 +9,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/Renderer.h"
 
-#include <unistd.h>
 #include <filesystem>
 
 using engine::Color4B;
@@ -26,18 +26,6 @@ Sprite* redOverGreen() {
     sprite->setPosition(32, 16);
     return sprite;
 }
-
-class TempFolder {
-public:
-    TempFolder() : _path(std::filesystem::temp_directory_path() / ("rt_test_" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(_path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(_path); }
-    std::string file(const std::string& name) const { return (_path / name).string(); }
-
-private:
-    std::filesystem::path _path;
-};
 
 }  // namespace
 
@@ -143,7 +131,7 @@ TEST_F(RenderTextures, PassesNestAndATextureCanBeDrawnIntoAnother) {
 
 TEST_F(RenderTextures, SavesAPngWithStraightAlpha) {
     gl.runScene();
-    TempFolder folder;
+    test::TempFolder folder;
     RenderTexture* target = RenderTexture::create(64, 32);
     ASSERT_NE(target, nullptr);
     Sprite* halfRed = Sprite::createWithTexture(test::solid(kRed, 64, 16));
@@ -153,7 +141,7 @@ TEST_F(RenderTextures, SavesAPngWithStraightAlpha) {
     target->visitNode(halfRed);
     target->end();
 
-    std::string path = folder.file("picture.png");
+    std::string path = folder.path() + "picture.png";
     ASSERT_TRUE(target->saveToFile(path));
     auto* decoded = new engine::Image();
     decoded->autorelease();
@@ -162,12 +150,12 @@ TEST_F(RenderTextures, SavesAPngWithStraightAlpha) {
     EXPECT_TRUE(test::colorNear(test::pixelOf(*decoded, 10, 24), Color4B(255, 0, 0, 128)));
     EXPECT_TRUE(test::colorNear(test::pixelOf(*decoded, 10, 4), kClear));
 
-    for (const std::string& bad : {folder.file("picture.jpg"), folder.file("missing/picture.png")}) {
+    for (const std::string& bad : {folder.path() + "picture.jpg", folder.path() + "missing/picture.png"}) {
         EXPECT_FALSE(target->saveToFile(bad)) << bad;
         EXPECT_FALSE(std::filesystem::exists(bad)) << bad;
     }
     // Written through a temporary file: nothing else is left in the folder.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("")), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() + ""), {}), 1);
 }
 
 TEST_F(RenderTextures, ANodeVisitedIntoATextureStaysInPlaceOnScreen) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "tests/support/LogLines.h"
 #include "engine/platform/Log.h"
 #include "engine/textures/Image.h"
 
@@ -93,24 +94,5 @@ inline std::string base64(const std::vector<uint8_t>& bytes) {
     }
     return text;
 }
-
-// Collects what is logged, and keeps stderr quiet while a test provokes errors.
-class LogLines {
-public:
-    LogLines() {
-        engine::setLogToStderr(false);
-        engine::setLogCapture(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogLines() {
-        engine::setLogCapture({});
-        engine::setLogToStderr(true);
-    }
-    bool mentions(const std::string& text) const {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-    std::vector<std::string> lines;
-};
 
 }  // namespace test

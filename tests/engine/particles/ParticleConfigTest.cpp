@@ -112,7 +112,7 @@ TEST(ParticleConfig, AbsurdValuesAreClampedOrRefused) {
     }
     EXPECT_FLOAT_EQ(configOf({{"particleLifespan", "0"}})->emissionRate, 0);
     EXPECT_FALSE(ParticleSystemConfig::fromPropertyList(PlistValue::array(), "array.plist"));
-    EXPECT_TRUE(log.mentions("array.plist"));
+    EXPECT_TRUE(log.contains("array.plist"));
 }
 
 TEST(ParticleSimulation, CountFollowsTheRateUntilTheSystemIsFull) {
@@ -270,7 +270,7 @@ TEST(ParticleTexture, AnEmbeddedPictureDecodesAndBadOnesAreRefused) {
         Image image;
         EXPECT_FALSE(decodeEmbeddedParticleImage(c.text, image, c.what)) << c.what;
     }
-    EXPECT_TRUE(log.mentions("more than"));
+    EXPECT_TRUE(log.contains("more than"));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // PropertyListTest.cpp — the plist reader: every value type, lenient numbers, malformed files
 // rejected with one log line, bounded nesting, files read by path.
 #include "engine/io/PropertyList.h"
-#include "engine/platform/Log.h"
+#include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +12,6 @@
 
 namespace engine {
 namespace {
-
-// Collects what the reader logs, and keeps stderr quiet while a test provokes errors.
-class LogLines {
-public:
-    LogLines() {
-        setLogToStderr(false);
-        setLogCapture(
-            [this](const std::string& tag, const std::string& line) { lines.push_back(tag + ": " + line); });
-    }
-    ~LogLines() {
-        setLogCapture({});
-        setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-};
 
 std::string plist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -129,7 +114,7 @@ TEST(PropertyList, MalformedInputIsLoggedAndGivesNull) {
         {"data after padding", plist("<data>aGU=bG8=</data>")},
     };
     for (const auto& [what, text] : cases) {
-        LogLines log;
+        test::LogLines log;
         PlistValue root = parsePropertyList(text, "case.plist");
         EXPECT_TRUE(root.isNull()) << what;
         ASSERT_EQ(log.lines.size(), 1u) << what;
@@ -146,7 +131,7 @@ TEST(PropertyList, NestingIsBounded) {
     };
     EXPECT_TRUE(parsePropertyList(nested(kPlistMaxDepth)).isArray());
 
-    LogLines log;
+    test::LogLines log;
     EXPECT_TRUE(parsePropertyList(nested(kPlistMaxDepth + 1)).isNull());
     EXPECT_TRUE(parsePropertyList(nested(100000)).isNull());
     EXPECT_EQ(log.lines.size(), 2u);
@@ -158,7 +143,7 @@ TEST(PropertyList, ReadsAFileByPathAndLogsAMissingOne) {
     EXPECT_EQ(loadPropertyListFile(path)["texture"].asString(), "sheet.png");
     std::remove(path.c_str());
 
-    LogLines log;
+    test::LogLines log;
     EXPECT_TRUE(loadPropertyListFile(path).isNull());
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("PropertyList: " + path), std::string::npos) << log.lines.back();

@@ -228,10 +228,10 @@ TEST_F(SpriteFrames, MalformedSheetsAndFramesAreRefusedWithALogLine) {
                         "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>";
     ASSERT_TRUE(cache->addSpriteFramesWithFile(files.write("mixed.plist", sheet)));
     EXPECT_EQ(cache->getSpriteFrameCount(), 1u);
-    EXPECT_TRUE(log.mentions("outside.png"));
+    EXPECT_TRUE(log.contains("outside.png"));
     EXPECT_EQ(cache->getSpriteFrameByName("garbled.png"), nullptr);
     EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
-    EXPECT_TRUE(log.mentions("nothing.png"));
+    EXPECT_TRUE(log.contains("nothing.png"));
 }
 
 TEST_F(SpriteFrames, TheAssetPacksSheetGivesEveryFrame) {

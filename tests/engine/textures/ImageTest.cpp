@@ -5,8 +5,8 @@
 #include "engine/io/FileUtils.h"
 
 #include "PngWriter.h"
-#include "tests/engine/io/LogLines.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -143,8 +143,8 @@ TEST(Image, EncodedPixelsDecodeToTheSameBytes) {
 }
 
 TEST(Image, SavesAtomicallyAndReadsBack) {
-    LogLines logs;
-    TempFolder folder;
+    test::LogLines logs;
+    test::TempFolder folder;
     const Bytes pixels = {10, 20, 30, 255, 40, 50, 60, 70};
     Image source;
     ASSERT_TRUE(source.initWithRawData(pixels.data(), 2, 1, false));
@@ -213,7 +213,7 @@ TEST(Image, MalformedDataFailsWithALogAndKeepsThePicture) {
     };
     const Bytes before = {1, 2, 3, 4};
     for (const auto& [name, png] : cases) {
-        LogLines logs;
+        test::LogLines logs;
         Image image;
         ASSERT_TRUE(image.initWithRawData(before.data(), 1, 1, true));
         EXPECT_FALSE(image.initWithImageData(png.data(), png.size())) << name;
@@ -224,11 +224,11 @@ TEST(Image, MalformedDataFailsWithALogAndKeepsThePicture) {
 }
 
 TEST(Image, MissingOrBrokenFilesFailWithTheirPathInTheLog) {
-    TempFolder folder;
+    test::TempFolder folder;
     const Bytes good = solidPng(2, 2, 0xFFFFFFFF);
     const std::string broken =
         folder.write("broken.png", std::string(good.begin(), good.begin() + long(good.size()) / 2));
-    LogLines logs;
+    test::LogLines logs;
     Image image;
     EXPECT_FALSE(image.initWithImageFile(folder.path() + "absent.png"));
     EXPECT_FALSE(logs.empty());

@@ -8,8 +8,8 @@
 
 #include "PngWriter.h"
 #include "TextureReadback.h"
-#include "tests/engine/io/LogLines.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ protected:
     static void letTheWorkerRun() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    TempFolder assets;
+    test::TempFolder assets;
     std::string savedRoot;
     std::vector<std::string> savedPaths;
     RefPtr<Scheduler> scheduler = [] {
@@ -106,7 +106,7 @@ TEST_F(TextureCacheTest, SharesOneTexturePerFullPath) {
 }
 
 TEST_F(TextureCacheTest, FailedLoadsAreLoggedAndNotCached) {
-    LogLines logs;
+    test::LogLines logs;
     EXPECT_EQ(cache->addImage("missing.png"), nullptr);
     EXPECT_EQ(cache->addImage("broken.png"), nullptr);
     EXPECT_TRUE(logs.contains("cannot decode " + assets.path() + "broken.png"));
@@ -181,7 +181,7 @@ TEST_F(TextureCacheTest, TwoRequestsForOneFileDecodeItOnce) {
 }
 
 TEST_F(TextureCacheTest, AsyncFailuresCallTheFailureCallback) {
-    LogLines logs;
+    test::LogLines logs;
     for (const char* name : {"missing.png", "broken.png"}) {
         bool failed = false, succeeded = false;
         cache->addImageAsync(

@@ -6,7 +6,7 @@
 #include "engine/textures/Image.h"
 
 #include "TextureReadback.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +92,7 @@ TEST_F(TextureTest, SubImageUploadChangesExactlyTheGivenPixels) {
     std::copy(patch.begin(), patch.end(), expected.begin() + (2 * 4 + 1) * 4);
     EXPECT_EQ(readTexturePixels(texture->getName(), 4, 4), expected);
 
-    LogLines logs;
+    test::LogLines logs;
     const int outside[][4] = {{3, 0, 2, 1},  {0, 3, 1, 2}, {-1, 0, 1, 1},
                               {0, -1, 1, 1}, {0, 0, 0, 1}, {0, 0, 5, 1}};
     for (const auto& [x, y, w, h] : outside) {
@@ -117,7 +117,7 @@ TEST_F(TextureTest, KeepsTheDecodedImageOnlyWhenAsked) {
     EXPECT_TRUE(keeping.hasPremultipliedAlpha());
     image->release();
 
-    LogLines logs;
+    test::LogLines logs;
     Texture2D empty;
     Image nothing;
     EXPECT_FALSE(empty.initWithImage(&nothing));
@@ -143,7 +143,7 @@ TEST_F(TextureTest, FramebufferReadBackIsTopDown) {
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(Bytes(corner->getData(), corner->getData() + 4), (Bytes{1, 2, 7, 255}));
 
-    LogLines logs;
+    test::LogLines logs;
     EXPECT_EQ(engine::readFramebufferToImage(0, 0, 0, 3), nullptr);
     EXPECT_TRUE(logs.contains("nothing to read"));
 }

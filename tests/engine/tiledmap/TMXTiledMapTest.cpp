@@ -245,7 +245,7 @@ TEST_F(TiledMaps, MalformedAndAbsurdMapsAreRefusedWithALogLine) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getLayer("ground")->getDrawnTileCount(), 0u);
     EXPECT_EQ(map->getLayer("top")->getDrawnTileCount(), 1u);
-    EXPECT_TRUE(log.mentions("gone.png"));
+    EXPECT_TRUE(log.contains("gone.png"));
 }
 
 }  // namespace

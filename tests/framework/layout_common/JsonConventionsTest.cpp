@@ -4,7 +4,7 @@
 // malformed, truncated and absurdly nested texts.
 #include "framework/layout/ZKJson.h"
 
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(JsonConventions, MemberLookUpIgnoresLetterCaseAndFindsTheFirstInFileOrder) 
 }
 
 TEST(JsonConventions, BooleansAreTrueOnlyAsTheLiteralAndMissingOnesTakeTheDefault) {
-    LogLines log;
+    test::LogLines log;
     auto doc = parse(R"({"t": true, "f": false, "one": 1, "text": "true"})");
     ASSERT_TRUE(doc);
     for (bool fallback : {false, true}) {
@@ -40,7 +40,7 @@ TEST(JsonConventions, BooleansAreTrueOnlyAsTheLiteralAndMissingOnesTakeTheDefaul
 }
 
 TEST(JsonConventions, NumbersReadAsIntegersTruncatedAndAsFloatsWrongTypesAsTheDefault) {
-    LogLines log;
+    test::LogLines log;
     auto doc = parse(R"({"f": 2.75, "n": -2.75, "i": 7, "huge": 1e300, "s": "12", "o": {}})");
     ASSERT_TRUE(doc);
     EXPECT_EQ(Json_getInt(doc.get(), "f", 0), 2);
@@ -95,7 +95,7 @@ TEST(JsonConventions, AMissingOrNonObjectValueReadsAsAnEmptyObject) {
 }
 
 TEST(JsonConventions, TheParseStopsAtTheBufferLengthAndRefusesBadTexts) {
-    LogLines log;
+    test::LogLines log;
     std::string buffer = R"({"a": 1}{"b": 2})";
     auto first = Json_parse(buffer.data(), 8, "bounded");
     ASSERT_TRUE(first) << "the bytes past the length are not read";

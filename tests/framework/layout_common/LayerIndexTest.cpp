@@ -6,8 +6,8 @@
 #include "framework/layout/ZKLayerJson1x.h"
 #include "framework/layout/ZKLayerJson2x.h"
 
-#include "tests/engine/io/LogLines.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/nodes/Label.h"
@@ -129,7 +129,7 @@ TEST_F(LayerIndex, TheFactoryMakesTheFrameworkNodeOfEachKind) {
     // The version-2 kinds are the version-2 reader's to make.
     for (JsonNodeType none : {JsonNodeNone, JsonNodeImageView, JsonNodeParticle, JsonNodeLayerJson, JsonNodeTiledMap})
         EXPECT_EQ(make(none), nullptr) << none;
-    LogLines quiet;
+    test::LogLines quiet;
     EXPECT_EQ(make(JsonNodeSkeleton), nullptr) << "a skeleton needs its files";
 }
 
@@ -243,8 +243,8 @@ TEST_F(LayerIndex, ReadingAgainDropsEveryChildAndTheWholeIndex) {
 }
 
 TEST_F(LayerIndex, CreatePicksTheReaderByFormatVersion) {
-    TempFolder folder;
-    LogLines log;
+    test::TempFolder folder;
+    test::LogLines log;
     std::string v1 = folder.write("v1.json", R"({"widgetTree": {"classname": "Panel", "options": {}, "children": []}})");
     std::string v2 = folder.write("v2.json", R"({"Content": {"Content": {"ObjectData": {"ctype": "LayerObjectData"}}}})");
     std::string other = folder.write("other.json", R"({"something": 1})");
@@ -259,8 +259,8 @@ TEST_F(LayerIndex, CreatePicksTheReaderByFormatVersion) {
 }
 
 TEST(LayerJsonFiles, FormatVersionAndFileReadingFailures) {
-    TempFolder folder;
-    LogLines log;
+    test::TempFolder folder;
+    test::LogLines log;
     std::string v1 = folder.write("v1.json", R"({"WidgetTree": {}, "textures": []})");
     std::string v2 = folder.write("v2.json", R"({"Content": {"Content": {}}})");
     std::string broken = folder.write("broken.json", R"({"Content": {"Content": )");
@@ -269,7 +269,7 @@ TEST(LayerJsonFiles, FormatVersionAndFileReadingFailures) {
     ASSERT_TRUE(one && two);
     EXPECT_TRUE(ZKLayerJson::isJson1x(*one)) << "member names ignore case";
     EXPECT_FALSE(ZKLayerJson::isJson1x(*two));
-    EXPECT_EQ(ZKLayerJson::readJsonFileData(v2.c_str()).size(), TempFolder::read(v2).size());
+    EXPECT_EQ(ZKLayerJson::readJsonFileData(v2.c_str()).size(), test::TempFolder::read(v2).size());
 
     EXPECT_EQ(ZKLayerJson::readJsonFromFile(broken.c_str()), nullptr);
     EXPECT_TRUE(log.contains("broken.json is not JSON"));

@@ -66,7 +66,7 @@ TEST_F(LayoutV1Test, KeyframesBecomeTimedStepsToPositionsFromTheParentAnchor) {
 }
 
 TEST_F(LayoutV1Test, TheLongestTrackIsTheDurationAndTracksOfUnknownNodesAreSkipped) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson1x* layer = load(starLayout(R"(
         {"name": "both", "actionnodelist": [
           {"name": "star", "ActionTag": 1, "actionframelist": [{"frameid": 20}]},

@@ -50,7 +50,7 @@ struct Listing {
 }  // namespace
 
 TEST_F(PackLayoutV1, ThePacksLayoutLoadsWithoutAWarningAndPlaysItsAnimation) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson1x* layer = ZKLayerJson1x::create("game/json/v1/emblems_v1.json");
     ASSERT_TRUE(layer);
     scene->addChild(layer);
@@ -84,7 +84,7 @@ TEST_F(PackLayoutV1, ThePacksLayoutLoadsWithoutAWarningAndPlaysItsAnimation) {
 }
 
 TEST_F(PackLayoutV1, SkeletonWidgetsTakeSkinAnimationAndTouchSize) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson1x* layer = loadWidgets(R"(
         {"classname": "QZSpineView", "options": {"name": "fairy", "ignoreSize": false, "width": 120, "height": 90,
           "customProperty": "{\"JsonFile\": \"game/skeleton/fairy/fairy.json\", \"AtlasFile\": \"game/skeleton/fairy/fairy.atlas\", \"Skin\": \"default\", \"Animation\": \"aniaAtion\"}"},

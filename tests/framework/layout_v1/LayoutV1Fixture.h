@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/layout/ZKLayerJson1x.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/framework/touch_nodes/Pictures.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -46,7 +46,7 @@ protected:
 
     engine::Scene* scene = nullptr;
     touchtest::Pictures pictures;
-    TempFolder folder;
+    test::TempFolder folder;
 };
 
 }  // namespace layoutv1

@@ -22,11 +22,11 @@ TEST_F(LayoutV1Test, UnreadableFilesGiveNoLayer) {
     for (const Case& c :
          {Case{"empty", ""}, Case{"truncated", R"({"widgetTree": {"classname": "Panel", "opt)"},
           Case{"not JSON", "widgetTree = 1"}}) {
-        LogLines log;
+        test::LogLines log;
         EXPECT_EQ(load(c.text), nullptr) << c.what;
         EXPECT_FALSE(log.empty()) << c.what;
     }
-    LogLines log;
+    test::LogLines log;
     EXPECT_EQ(ZKLayerJson1x::create("no/such/layout.json"), nullptr);
     EXPECT_TRUE(log.contains("no/such/layout.json"));
 }
@@ -68,7 +68,7 @@ TEST_F(LayoutV1Test, BrokenWidgetsAreLoggedAndSkippedWhileTheRestLoads) {
          "hAlignment 9", 1},
     };
     for (const Case& c : cases) {
-        LogLines log;
+        test::LogLines log;
         ZKLayerJson1x* layer = loadWidgets(std::string(c.broken) + "," + kKept);
         ASSERT_TRUE(layer) << c.what;
         EXPECT_TRUE(layer->getSubSprite("kept")) << c.what;
@@ -81,7 +81,7 @@ TEST_F(LayoutV1Test, BrokenWidgetsAreLoggedAndSkippedWhileTheRestLoads) {
 }
 
 TEST_F(LayoutV1Test, WrongTypesReadAsTheirDefaults) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson1x* layer = loadWidgets(R"({"classname": "ImageView", "options": {"name": "typed", "x": "left",
         "y": 5, "visible": 1, "scaleX": null}})");
     ASSERT_TRUE(layer);
@@ -121,7 +121,7 @@ TEST_F(LayoutV1Test, BrokenRootsAndAnimationSectionsLeaveWhatCanBeRead) {
          1},
     };
     for (const Case& c : cases) {
-        LogLines log;
+        test::LogLines log;
         ZKLayerJson1x* layer = load(c.text);
         ASSERT_TRUE(layer) << c.what;
         EXPECT_EQ(layer->getSubNodeCount(), c.indexed) << c.what;

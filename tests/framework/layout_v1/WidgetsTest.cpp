@@ -143,7 +143,7 @@ TEST_F(LayoutV1Test, ButtonsTakeTheirPicturesAndATitleOnlyWithAFont) {
 }
 
 TEST_F(LayoutV1Test, LabelsTakeAreaColourFontAlignmentAndText) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson1x* layer = loadWidgets(R"(
         {"classname": "Label", "options": {"name": "full", "areaWidth": 300.7, "areaHeight": 80.2, "colorR": 200,
           "colorG": 60, "colorB": 140, "opacity": 100, "fontSize": 44.9, "fontName": "Arial", "hAlignment": 2,
@@ -207,7 +207,7 @@ TEST_F(LayoutV1Test, ListsFollowTheirDirectionAndPageViewsSnapToPages) {
 
 TEST_F(LayoutV1Test, BitmapFontLabelsTakeFontTextColourAndOpacity) {
     // Without a font file the label stays as it was; the members still apply.
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson1x* layer = loadWidgets(R"(
         {"classname": "LabelBMFont", "options": {"name": "score", "colorR": 9, "colorG": 8, "colorB": 7,
           "opacity": 50, "ignoreSize": false, "width": 90, "height": 30}},

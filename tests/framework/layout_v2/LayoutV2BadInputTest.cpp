@@ -64,7 +64,7 @@ TEST_F(LayoutV2, BadFilesGiveAnEmptyLayerOrLoseOnlyTheirBadParts) {
          true},
     };
     for (const Case& c : cases) {
-        LogLines log;
+        test::LogLines log;
         ZKLayerJson2x* layer = load(c.text);
         ASSERT_TRUE(layer) << c.what;
         if (c.logged) {
@@ -80,7 +80,7 @@ TEST_F(LayoutV2, BadFilesGiveAnEmptyLayerOrLoseOnlyTheirBadParts) {
 }
 
 TEST_F(LayoutV2, AFileWithAByteOrderMarkAndOtherLetterCasesLoads) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson2x* layer = load("\xEF\xBB\xBF" + std::string(R"({"content": {"CONTENT": {"objectdata":
         {"ctype": "LayerObjectData", "name": "root", "children": [{"ctype": "SpriteObjectData", "NAME": "s",
          "position": {"x": 3, "y": 4}}]}}}})"));
@@ -131,7 +131,7 @@ TEST_F(PackLayouts, EveryLayoutLoadsAndPlaysEveryAnimationWithoutAWarning) {
     std::vector<std::string> files = layoutFiles();
     ASSERT_FALSE(files.empty());
     for (const std::string& name : files) {
-        LogLines log;
+        test::LogLines log;
         ZKLayerJson2x* layer = ZKLayerJson2x::create(name.c_str());
         ASSERT_TRUE(layer) << name;
         scene->addChild(layer);

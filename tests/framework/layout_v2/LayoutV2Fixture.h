@@ -5,8 +5,8 @@
 
 #include "framework/layout/ZKLayerJson2x.h"
 
-#include "tests/engine/io/LogLines.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/io/FileUtils.h"
@@ -87,7 +87,7 @@ protected:
         return layer;
     }
 
-    TempFolder folder;
+    test::TempFolder folder;
     std::vector<std::string> searchPaths;
     engine::Scene* scene = nullptr;
 };

@@ -36,7 +36,7 @@ TEST_F(LayoutV2, TheRootPanelSizesAndPlacesTheLayerItself) {
 }
 
 TEST_F(LayoutV2, ChildrenStackInFileOrderAndUnknownKindsLoseTheirSubtree) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson2x* layer = load(file(screen({
         node("SpriteObjectData", "first"),
         node("NoSuchObjectData", "odd", "", {node("SpriteObjectData", "orphan")}),
@@ -230,7 +230,7 @@ TEST_F(LayoutV2, ClipAbleLayersClipToTheirSize) {
 }
 
 TEST_F(LayoutV2, SpritesTakeTheirPictureFlipsAndBlendOrStepAside) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson2x* layer = load(file(screen({
         node("SpriteObjectData", "s",
              fileData("FileData", "pic.png") + R"(, "FlipX": true, "FlipY": false, "BlendFunc": {"Src": 770, "Dst": 1})"),
@@ -365,7 +365,7 @@ TEST_F(LayoutV2, ParticleSystemsAndTiledMapsComeFromTheirFilesOrAreDropped) {
 <map version="1.0" orientation="orthogonal" width="2" height="1" tilewidth="4" tileheight="4">
 <tileset firstgid="1" name="t" tilewidth="4" tileheight="4"><image source="tiles.png" width="8" height="8"/></tileset>
 <layer name="ground" width="2" height="1"><data encoding="csv">1,2</data></layer></map>)");
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson2x* layer = load(file(screen({
         node("ParticleObjectData", "sparks", fileData("FileData", "one.plist") + R"(, "BlendFunc": {"Src": 770, "Dst": 1})"),
         node("ParticleObjectData", "nothing", fileData("FileData", "none.plist")),
@@ -404,7 +404,7 @@ protected:
 };
 
 TEST_F(PackSkeletonLayouts, SkeletonsLoadWithTheirSkinAndAnimationOrAreDropped) {
-    LogLines log;
+    test::LogLines log;
     const std::string json = fileData("JsonFile", "game/skeleton/hairFront/hairFront.json");
     ZKLayerJson2x* layer = load(file(screen({
         node("QZSpineObjectData", "hair", json + R"(, "Skin": "hair03", "Animation": "aniIdle", "Loop": true)"),
@@ -455,7 +455,7 @@ TEST_F(LayoutV2, NestedLayoutsKeepTheirOwnIndexAndTimeline) {
 }
 
 TEST_F(LayoutV2, ALayoutNestedInItselfStopsInsteadOfRecursing) {
-    LogLines log;
+    test::LogLines log;
     ZKLayerJson2x* layer = load(
         file(screen({node("ProjectNodeObjectData", "self", fileData("FileData", "loop.json")), node("SpriteObjectData", "after")})),
         "loop.json");

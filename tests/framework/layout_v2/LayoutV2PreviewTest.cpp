@@ -13,7 +13,7 @@ TEST_F(LayoutV2, ThePreviewLoopsTheAnimationAskedForAndNamesTheOthers) {
                       R"({"Duration": 20, "Timelines": [{"ActionTag": 1, "Property": "Position", "Frames": [
                          {"FrameIndex": 0, "X": 0}, {"FrameIndex": 20, "X": 20}]}]})",
                       R"({"Name": "walk", "StartIndex": 0, "EndIndex": 20}, {"Name": "rest", "StartIndex": 0, "EndIndex": 0})"));
-    LogLines log;
+    test::LogLines log;
     engine::Node* preview = velorine_layout_preview("moving.json", "walk");
     ASSERT_TRUE(preview);
     scene->addChild(preview);
@@ -32,7 +32,7 @@ TEST_F(LayoutV2, ThePreviewLoopsTheAnimationAskedForAndNamesTheOthers) {
 
 TEST_F(LayoutV2, ThePreviewRefusesFilesThatAreNoLayout) {
     folder.write("broken.json", "{");
-    LogLines log;
+    test::LogLines log;
     for (const char* name : {"missing.json", "broken.json"}) EXPECT_FALSE(velorine_layout_preview(name, "")) << name;
     EXPECT_TRUE(log.contains("cannot load layout"));
 }

@@ -8,8 +8,8 @@
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJson2x.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
-#include "tests/engine/io/LogLines.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/base/Director.h"
@@ -75,7 +75,7 @@ protected:
     engine::EventListenerCustom* completeListener = nullptr;
     std::vector<void*> starts;
     std::vector<void*> completions;
-    TempFolder folder;
+    test::TempFolder folder;
 };
 
 // A version-2 layout whose root has the given children.
@@ -89,7 +89,7 @@ std::string sprite(const std::string& picture, const std::string& extra = "") {
            R"("})" + extra + "}";
 }
 
-std::string copyAsset(const TempFolder& folder, const std::string& asset, const std::string& as) {
+std::string copyAsset(const test::TempFolder& folder, const std::string& asset, const std::string& as) {
     std::string target = folder.path() + as;
     std::filesystem::create_directories(std::filesystem::path(target).parent_path());
     std::filesystem::copy_file(kAssets + "/" + asset, target, std::filesystem::copy_options::overwrite_existing);
@@ -142,7 +142,7 @@ TEST_F(Preload, EveryLayoutOfTheAssetPackPreloadsWithoutALogLine) {
     const std::string json = kAssets + "/game/json";
     if (!std::filesystem::exists(json)) GTEST_SKIP() << "no asset pack";
     engine::FileUtils::getInstance()->addSearchPath(kAssets, true);
-    LogLines log;
+    test::LogLines log;
     std::size_t requests = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(json)) {
         if (entry.path().extension() != ".json") continue;
@@ -156,7 +156,7 @@ TEST_F(Preload, EveryLayoutOfTheAssetPackPreloadsWithoutALogLine) {
 }
 
 TEST_F(Preload, MissingAndMalformedFilesStillCompleteEachRequestOnce) {
-    LogLines log;
+    test::LogLines log;
     std::string good = copyAsset(folder, "game/05_UI/button/next.png", "good.png");
     std::string broken = folder.write("broken.png", "not a picture");
     std::string badAtlas = folder.write("bad.atlas", "\nbad.png\nsize: x\n");
@@ -187,7 +187,7 @@ TEST_F(Preload, MissingAndMalformedFilesStillCompleteEachRequestOnce) {
 }
 
 TEST_F(Preload, NestedLayoutsAreRequestsOfTheirOwnAndALayoutNestingItselfEnds) {
-    LogLines log;
+    test::LogLines log;
     std::string inner = folder.write("inner.json", layout(""));
     std::string outer = folder.write("outer.json", layout(R"({"ctype": "ProjectNodeObjectData", "Name": "n",
         "FileData": {"Path": ")" + inner + R"("}})"));
@@ -222,7 +222,7 @@ TEST_F(Preload, TwoRequestsInOneFrameAreReadInParallelAndHandledOneAfterTheOther
 }
 
 TEST(PreloadCollect, AtlasPagesAreNonEmptyLinesAfterAnEmptyOneAndMustExist) {
-    TempFolder folder;
+    test::TempFolder folder;
     folder.write("pack/one.png", "x");
     folder.write("pack/two.png", "x");
     struct Case {
@@ -249,7 +249,7 @@ TEST(PreloadCollect, AtlasPagesAreNonEmptyLinesAfterAnEmptyOneAndMustExist) {
 }
 
 TEST(PreloadCollect, VersionTwoLayoutsNameTheirPicturesSkeletonsAndNestedLayouts) {
-    TempFolder folder;
+    test::TempFolder folder;
     auto file = [&](const char* name) { return folder.write(name, "x"); };
     std::string editorOnlyChild = file("editor-child.png"), layoutOnly = file("layout-only.png");
     std::string normal = file("normal.png"), pressed = file("pressed.png"), font = file("font.png");

@@ -4,7 +4,7 @@
 
 #include "engine/textures/Image.h"
 #include "framework/touch/ZKPageIndicator.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using scrolltest::ScrollTest;
 
@@ -86,7 +86,7 @@ TEST_F(ScrollTest, PageIndicatorCountsPagesFollowsThePageAndHidesForOnePage) {
 }
 
 TEST_F(ScrollTest, LazyListLoadsAndShowsOnlyTheShownPageAndItsNeighbours) {
-    TempFolder folder;
+    test::TempFolder folder;
     engine::Image image;
     const std::vector<uint8_t> pixels(size_t(100 * 80 * 4), 200);
     ASSERT_TRUE(image.initWithRawData(pixels.data(), 100, 80, false));

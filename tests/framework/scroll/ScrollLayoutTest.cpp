@@ -2,7 +2,7 @@
 #include "ScrollFixture.h"
 
 #include "engine/nodes/Scene.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 
 using scrolltest::ScrollTest;
 
@@ -133,7 +133,7 @@ TEST_F(ScrollTest, BuildingFromChildrenSortsThemAndSplitsTheGaps) {
 }
 
 TEST_F(ScrollTest, ItemsFromFilesSkipPicturesThatDoNotLoad) {
-    LogLines log;
+    test::LogLines log;
     engine::RefVector<ZKScrollItem> items = ZKScrollItem::create({"no/such/picture.png"}, 140, 62, 1);
     EXPECT_TRUE(items.empty());
     EXPECT_TRUE(log.contains("no/such/picture.png"));

@@ -4,7 +4,7 @@
 
 #include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/framework/skeleton/SkeletonTestFiles.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -31,7 +31,7 @@ protected:
     }
 
     ZKSkeletonDataCache* cache = ZKSkeletonDataCache::getInstance();
-    TempFolder folder;
+    test::TempFolder folder;
 };
 
 TEST_F(SkeletonDataCache, NodesShareOneRecordThatOutlivesTheCachesReferenceOnlyWhileUsed) {
@@ -106,7 +106,7 @@ TEST_F(SkeletonDataCache, AFailedLoadLogsWhyAndLeavesNoEntrySoALaterCallTriesAga
                files.atlas,
                {"create spine read skeleton data file error: ", "create spine data failed: " + badJson}},
           Case{missingJson, files.atlas, {"create spine data failed: " + missingJson}}}) {
-        LogLines log;
+        test::LogLines log;
         EXPECT_EQ(cache->addSkeletonData(c.json.c_str(), c.atlas.c_str()), nullptr) << c.json;
         for (const std::string& line : c.lines)
             EXPECT_TRUE(log.contains("ZKUtils: addSkeletonData: " + line)) << line;

@@ -41,7 +41,7 @@ protected:
         return skeleton->containsTouchLocation(engine::Touch::create(0, world, world));
     }
 
-    TempFolder folder;
+    test::TempFolder folder;
     skeletontest::Files files;
     engine::Scene* scene = nullptr;
     ZKSkeletonAnimation* node = nullptr;

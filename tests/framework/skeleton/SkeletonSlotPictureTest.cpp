@@ -4,7 +4,7 @@
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 
 #include "framework/skeleton/ZKSkeletonDataCache.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/framework/skeleton/SkeletonTestFiles.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -48,7 +48,7 @@ protected:
         return test::colorNear(gl.readPixel({217, 312 + dy}), top) << " (stretched to the box)";
     }
 
-    TempFolder folder;
+    test::TempFolder folder;
     Files files;
     engine::Scene* scene = nullptr;
     ZKSkeletonAnimation* node = nullptr;
@@ -109,7 +109,7 @@ TEST_F(SlotPictures, ReplacementsThatCannotBeDoneLeaveTheSlotAsItWas) {
     node->setSlotTexture("body", picture.c_str(), "RGBA8888", false);
     const skeletal::Attachment* before = node->findSlot("body")->getAttachment();
     {
-        LogLines log;
+        test::LogLines log;
         node->setSlotTexture("body", (folder.path() + "missing.png").c_str(), "RGBA8888", false);
         EXPECT_TRUE(log.contains("setSlotTexture: cannot load"));
     }
@@ -117,7 +117,7 @@ TEST_F(SlotPictures, ReplacementsThatCannotBeDoneLeaveTheSlotAsItWas) {
         << "the earlier picture stays and is not freed";
     EXPECT_TRUE(bodyShows(kYellow, kBlue));
     {
-        LogLines log;
+        test::LogLines log;
         node->setSlotTexture("empty", picture.c_str(), "RGBA8888", false);
         EXPECT_TRUE(log.contains("has no region")) << "no box to fill";
     }
@@ -162,7 +162,7 @@ TEST_F(SlotPictures, OverwrittenPixelsOfASharedPageShowInEverySkeletonOnIt) {
 }
 
 TEST_F(SlotPictures, PixelOverwritesThatDoNotFitAreRefused) {
-    LogLines log;
+    test::LogLines log;
     EXPECT_FALSE(node->setSlotAttachmentTexture("body", nullptr, twoToneImage(16, 32, kYellow, kBlue)));
     EXPECT_TRUE(log.contains("picture of 16 x 32 for region box of 32 x 32"));
     EXPECT_FALSE(node->setSlotAttachmentTexture("nosuchslot", nullptr, twoToneImage(32, 32, kYellow, kBlue)));

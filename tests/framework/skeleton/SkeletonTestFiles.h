@@ -3,7 +3,7 @@
 // slots with and without setup pictures, and a few animations and events.
 #pragma once
 
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/base/Ref.h"
 #include "engine/math/Color.h"
@@ -32,7 +32,7 @@ inline engine::Image* twoToneImage(int w, int h, engine::Color4B top, engine::Co
     return image;
 }
 
-inline std::string writePng(const TempFolder& folder, const std::string& name, int w, int h,
+inline std::string writePng(const test::TempFolder& folder, const std::string& name, int w, int h,
                             engine::Color4B top, engine::Color4B bottom) {
     std::string path = folder.path() + name;
     twoToneImage(w, h, top, bottom)->saveToFile(path);
@@ -89,7 +89,7 @@ struct Files {
 };
 
 // The page, its atlas and the skeleton; `prefix` keeps several skeletons apart in one folder.
-inline Files writeSkeleton(const TempFolder& folder, const std::string& prefix = "hero") {
+inline Files writeSkeleton(const test::TempFolder& folder, const std::string& prefix = "hero") {
     if (!std::ifstream(folder.path() + "page.png")) {
         // The box: red over green; the disc: blue.
         engine::Image* image = twoToneImage(64, 32, kRed, kGreen);

@@ -30,7 +30,7 @@ protected:
         engine::AutoreleasePool::current().clear();
     }
 
-    TempFolder folder;
+    test::TempFolder folder;
     skeletontest::Files files;
     ZKSkeletonAnimation* node = nullptr;
     touchtest::CallLog calls;

@@ -4,7 +4,7 @@
 
 #include "framework/layout/ZKActionTimeline.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/io/FileUtils.h"
@@ -42,7 +42,7 @@ TEST_F(AssetPackLayouts, EveryLayoutLoadsAndPlaysItsAnimationsWithoutALogLine) {
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files) {
         engine::Scene* scene = gl.runScene();
-        LogLines log;
+        test::LogLines log;
         ZKLayerJson* layer = ZKLayerJson::create(file.c_str());
         ASSERT_TRUE(layer) << file;
         scene->addChild(layer);

@@ -5,7 +5,7 @@
 #include "framework/layout/ZKActionTimeline.h"
 
 #include "framework/touch/ZKSprite.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/framework/timeline/TimelineTestSupport.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -103,7 +103,7 @@ TEST_F(TimelinePlay, PlaysRunTheirOwnClonesAndAnUnknownRangePlaysNothing) {
     layer->stopAllAnimation();
     EXPECT_EQ(layer->getNumberOfRunningActions(), 0u);
 
-    LogLines log;
+    test::LogLines log;
     float before = mover->getPositionX();
     ZKActionTimeline* unknown = layer->runClone();
     unknown->play("aniNone", false);

@@ -4,7 +4,7 @@
 #include "framework/layout/ZKActionTimeline.h"
 
 #include "framework/layout/ZKInnerActionFrame.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 #include "tests/framework/timeline/TimelineTestSupport.h"
 
 #include "engine/timeline/EventFrame.h"
@@ -38,7 +38,7 @@ const Kind* frameOf(const ZKActionTimeline& action, int tag, std::size_t index =
 }
 
 TEST_F(TimelineReader, EveryFrameKindCarriesItsValues) {
-    LogLines log;
+    test::LogLines log;
     engine::RefPtr<ZKActionTimeline> action = readTimeline(content(R"(
         "Duration": 60, "Speed": 1.0, "Timelines": [
         {"ActionTag": 1, "Property": "VisibleForFrame", "Frames": [{"FrameIndex": 3, "Value": false}, {"FrameIndex": 4}]},
@@ -100,7 +100,7 @@ TEST_F(TimelineReader, EveryFrameKindCarriesItsValues) {
 }
 
 TEST_F(TimelineReader, TweenFlagsAndEasingFromEitherPlaceOfThePoints) {
-    LogLines log;
+    test::LogLines log;
     engine::RefPtr<ZKActionTimeline> action = readTimeline(content(R"(
         "Duration": 10, "Timelines": [{"ActionTag": 1, "Property": "Position", "Frames": [
             {"FrameIndex": 0, "Tween": false},
@@ -128,7 +128,7 @@ TEST_F(TimelineReader, NoFramesMeansNoTimeline) {
          {content(R"("Duration": 0, "Timelines": [{"ActionTag": 1, "Property": "Position", "Frames": [{}]}])"),
           content(R"("Speed": 2)"), std::string(R"({"AnimationList": []})"), std::string("{}"),
           content(R"("Duration": "60")")}) {
-        LogLines quiet;
+        test::LogLines quiet;
         EXPECT_EQ(readTimeline(text), nullptr) << text;
     }
     auto noLists = readTimeline(content(R"("Duration": 5)"));

@@ -4,7 +4,7 @@
 #include "engine/actions/Actions.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/touch/ZKActionInstant.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 
 #include <set>
 
@@ -50,7 +50,7 @@ TEST_F(InstantActions, SetEnabledAfterAMoveEnablesTheNodeAndItsTouchableChildren
 }
 
 TEST_F(InstantActions, TouchActionsOnAPlainNodeAreLoggedAndSkipped) {
-    LogLines log;
+    test::LogLines log;
     engine::Node* plain = engine::Node::create();
     scene->addChild(plain);
     plain->runAction(engine::Sequence::create(ZKActionSetEnabled::create(false, true), ZKActionSetUserTag::create(1)));

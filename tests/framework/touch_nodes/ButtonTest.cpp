@@ -5,7 +5,7 @@
 
 #include "engine/nodes/Label.h"
 #include "framework/touch/ZKButton.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 
 namespace touchtest {
 namespace {
@@ -133,7 +133,7 @@ TEST_F(Buttons, TheTitleIsALabelInTheMiddle) {
     b->setTitle("Other", "fonts/missing.ttf", 20, {0, 0, 0});  // a title exists: nothing
     EXPECT_EQ(label->getString(), "Go");
 
-    LogLines log;
+    test::LogLines log;
     ZKButton* plain = button(ZKButton::ClickAniNone);
     plain->setTitle("Go", "fonts/missing.ttf", 20, {0, 0, 0});
     EXPECT_EQ(plain->getTitleControl(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(Buttons, TheTitleIsALabelInTheMiddle) {
 }
 
 TEST_F(Buttons, AMissingPictureMakesNoButton) {
-    LogLines log;
+    test::LogLines log;
     EXPECT_EQ(ZKButton::create("missing.png"), nullptr);
 }
 

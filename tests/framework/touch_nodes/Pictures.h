@@ -6,7 +6,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <string>
 #include <vector>
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    TempFolder _folder;
+    test::TempFolder _folder;
     std::vector<std::string> _searchPaths;
 };
 

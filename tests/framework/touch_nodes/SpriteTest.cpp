@@ -6,7 +6,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/textures/SpriteFrameCache.h"
-#include "tests/engine/io/LogLines.h"
+#include "tests/support/LogLines.h"
 
 namespace touchtest {
 namespace {
@@ -135,7 +135,7 @@ TEST_F(SpritePictures, AnOvertakenBackgroundLoadPutsNothingBack) {
 }
 
 TEST_F(SpritePictures, AFailedBackgroundLoadOnlyLetsGo) {
-    LogLines log;
+    test::LogLines log;
     ZKSprite* sprite = ZKSprite::spriteWithoutLoad("missing.png");
     scene->addChild(sprite);
     engine::AutoreleasePool::current().clear();
@@ -147,7 +147,7 @@ TEST_F(SpritePictures, AFailedBackgroundLoadOnlyLetsGo) {
 }
 
 TEST_F(SpritePictures, CreationFailsCleanlyOnMissingPicturesAndFrames) {
-    LogLines log;
+    test::LogLines log;
     EXPECT_EQ(ZKSprite::create("missing.png", true), nullptr);
     EXPECT_EQ(ZKSprite::createWithSpriteFrameName("no such frame"), nullptr);
     EXPECT_EQ(ZKSprite::createWithSpriteFrame(nullptr), nullptr);

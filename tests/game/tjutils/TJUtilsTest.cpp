@@ -12,8 +12,8 @@
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
 #include "framework/touch/ZKSprite.h"
-#include "tests/engine/io/LogLines.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/TempFolder.h"
 #include "tests/engine/particles/ParticleFiles.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -23,7 +23,7 @@
 namespace {
 
 // A width x height picture whose columns left of `opaqueColumns` have alpha 255, the rest 0.
-std::string writePicture(const TempFolder& folder, const std::string& name, int width, int height,
+std::string writePicture(const test::TempFolder& folder, const std::string& name, int width, int height,
                          int opaqueColumns) {
     std::vector<uint8_t> pixels(size_t(width * height * 4), 0);
     for (int row = 0; row < height; ++row)
@@ -186,7 +186,7 @@ TEST_F(TJUtilsScene, PulseReachesThePeakAtHalfPeriodAndFloatingReturns) {
 }
 
 TEST_F(TJUtilsScene, AlphaHitTestReadsThePixelUnderThePoint) {
-    TempFolder folder;
+    test::TempFolder folder;
     const std::string file = writePicture(folder, "piece.png", 4, 4, 2);
     ZKSprite* sprite = ZKSprite::create(file.c_str(), true);
     ASSERT_NE(sprite, nullptr);
@@ -198,7 +198,7 @@ TEST_F(TJUtilsScene, AlphaHitTestReadsThePixelUnderThePoint) {
         bool hit;
         const char* line;
     };
-    LogLines log;
+    test::LogLines log;
     for (const Case& c : {Case{{0.5f, 2}, true, "this pixel more than 30"},
                           Case{{3.5f, 2}, false, "this pixel no more tham 30"},
                           Case{{4, 2}, false, "checkPos No in ckeckSprite!"},  // x = width
@@ -216,7 +216,7 @@ TEST_F(TJUtilsScene, AlphaHitTestReadsThePixelUnderThePoint) {
 }
 
 TEST_F(TJUtilsScene, AlphaHitTestReadsAChangedPictureAgain) {
-    TempFolder folder;
+    test::TempFolder folder;
     const std::string file = writePicture(folder, "piece.png", 4, 4, 4);
     ZKSprite* sprite = ZKSprite::create(file.c_str(), true);
     ASSERT_NE(sprite, nullptr);
@@ -229,14 +229,14 @@ TEST_F(TJUtilsScene, AlphaHitTestReadsAChangedPictureAgain) {
     EXPECT_FALSE(TJUtils::isAlphaWithThisPos(sprite, point, 30));
 
     std::filesystem::remove(file);
-    LogLines log;
+    test::LogLines log;
     EXPECT_FALSE(TJUtils::isAlphaWithThisPos(sprite, point, 30));
     EXPECT_TRUE(log.contains("cannot read the picture"));
     TJUtils::clearAlphaCache();
 }
 
 TEST_F(TJUtilsScene, ParticlesArePlacedNamedAndRemovedWhenFinished) {
-    TempFolder folder;
+    test::TempFolder folder;
     writePicture(folder, "dot.png", 2, 2, 2);
     const std::string file =
         folder.write("sparkle.plist", test::emitterPlist({{"duration", "0.2"}, {"particleLifespan", "0.2"}}));
@@ -269,7 +269,7 @@ TEST_F(TJUtilsScene, ParticlesArePlacedNamedAndRemovedWhenFinished) {
     EXPECT_TRUE(owner->getChildren().empty()) << "auto-removed once finished";
     EXPECT_EQ(kept->getParent(), plain);
 
-    LogLines log;
+    test::LogLines log;
     EXPECT_EQ(TJUtils::playPartilce((folder.path() + "none.plist").c_str(), plain, nullptr, 0, true, false,
                                     {}, 1, 0),
               nullptr);
@@ -279,7 +279,7 @@ TEST_F(TJUtilsScene, ParticlesArePlacedNamedAndRemovedWhenFinished) {
 
 TEST_F(TJUtilsScene, SoundCallsBackWithItsIdAndFileWhenItHasFinished) {
     engine::AudioEngine::useNullDevice(true);
-    TempFolder folder;
+    test::TempFolder folder;
     std::filesystem::create_directories(folder.path() + "sound");
     std::filesystem::copy_file(std::string(VELORINE_TEST_DATA) + "/audio/tone-1200ms.mp3",
                                folder.path() + "sound/button.mp3");
@@ -297,7 +297,7 @@ TEST_F(TJUtilsScene, SoundCallsBackWithItsIdAndFileWhenItHasFinished) {
     EXPECT_GE(finished[0].first, 0);
     EXPECT_NE(finished[0].second.find("button.mp3"), std::string::npos);
 
-    LogLines log;
+    test::LogLines log;
     TJUtils::setFinishCallBackWithSound("No:such",
                                         [&](int, const std::string&) { finished.emplace_back(-1, ""); });
     seconds(0.1f);

@@ -1,16 +1,20 @@
 // TempFolder.h — a fresh folder under /tmp for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+namespace test {
 
 class TempFolder {
 public:
     TempFolder() {
-        char pattern[] = "/tmp/velorine-io-XXXXXX";
+        char pattern[] = "/tmp/velorine-test-XXXXXX";
         _path = mkdtemp(pattern) ? std::string(pattern) + "/" : std::string();
     }
     ~TempFolder() {
@@ -38,6 +42,18 @@ public:
         return text.str();
     }
 
+    // Names of the regular files in the subfolder `relative`, sorted.
+    std::vector<std::string> files(const std::string& relative) const {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(_path + relative, error))
+            if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
 private:
     std::string _path;
 };
+
+}  // namespace test
