@@ -1,5 +1,6 @@
 // Transforms, anchors, skew and the conversions between node and world space.
 #include "engine/nodes/Node.h"
+#include "tests/support/AutoreleaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,12 @@ Node* makeNode(Vec2 position, Size size, Vec2 anchor) {
     return node;
 }
 
+// The nodes a test makes are released when it ends.
+class NodeTransform : public test::AutoreleaseTest {};
+
 }  // namespace
 
-TEST(NodeTransform, AnchorPlacesTheNodeAndIgnoreAnchorPlacesItsOrigin) {
+TEST_F(NodeTransform, AnchorPlacesTheNodeAndIgnoreAnchorPlacesItsOrigin) {
     Node* node = makeNode({100, 50}, {20, 10}, {0.5f, 0.5f});
     expectNear(node->convertToWorldSpace({0, 0}), {90, 45});
     expectNear(node->convertToWorldSpaceAR({0, 0}), {100, 50});
@@ -35,7 +39,7 @@ TEST(NodeTransform, AnchorPlacesTheNodeAndIgnoreAnchorPlacesItsOrigin) {
     expectNear(node->convertToWorldSpace({0, 0}), {100, 50});
 }
 
-TEST(NodeTransform, RotationIsClockwiseAroundTheAnchorAndScaleStretchesFromIt) {
+TEST_F(NodeTransform, RotationIsClockwiseAroundTheAnchorAndScaleStretchesFromIt) {
     Node* node = makeNode({100, 100}, {20, 20}, {0.5f, 0.5f});
     node->setRotation(90);
     // The node's right-hand middle (20, 10) turns to below the anchor.
@@ -47,7 +51,7 @@ TEST(NodeTransform, RotationIsClockwiseAroundTheAnchorAndScaleStretchesFromIt) {
     EXPECT_EQ(node->getBoundingBox(), (Rect{80, 70, 40, 60}));
 }
 
-TEST(NodeTransform, SkewShearsAlongTheOtherAxis) {
+TEST_F(NodeTransform, SkewShearsAlongTheOtherAxis) {
     Node* node = makeNode({0, 0}, {10, 10}, {0, 0});
     node->setSkewX(45);
     expectNear(node->convertToWorldSpace({0, 10}), {10, 10});
@@ -56,7 +60,7 @@ TEST(NodeTransform, SkewShearsAlongTheOtherAxis) {
     expectNear(node->convertToWorldSpace({10, 0}), {10, 10});
 }
 
-TEST(NodeTransform, ConversionsRoundTripThroughNestedTransforms) {
+TEST_F(NodeTransform, ConversionsRoundTripThroughNestedTransforms) {
     struct Case {
         Vec2 anchor;
         bool ignoreAnchor;
@@ -90,7 +94,7 @@ TEST(NodeTransform, ConversionsRoundTripThroughNestedTransforms) {
     }
 }
 
-TEST(NodeTransform, CachedTransformFollowsEverySetter) {
+TEST_F(NodeTransform, CachedTransformFollowsEverySetter) {
     Node* node = makeNode({0, 0}, {10, 10}, {0, 0});
     expectNear(node->convertToWorldSpace({1, 1}), {1, 1});
     node->setPosition(5, 5);
@@ -102,7 +106,7 @@ TEST(NodeTransform, CachedTransformFollowsEverySetter) {
     expectNear(node->convertToWorldSpace({1, 1}), {-13, -4});
 }
 
-TEST(NodeTransform, NormalizedPositionFollowsTheParentSize) {
+TEST_F(NodeTransform, NormalizedPositionFollowsTheParentSize) {
     Node* parent = makeNode({0, 0}, {200, 100}, {0, 0});
     Node* child = Node::create();
     child->setNormalizedPosition({0.5f, 0.25f});

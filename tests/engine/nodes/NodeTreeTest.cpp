@@ -1,6 +1,7 @@
 // The child list: z-order, removal from callbacks, lifecycle notifications, cascading colour.
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
+#include "tests/support/AutoreleaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -70,9 +71,12 @@ Node* runningRoot() {
     return root;
 }
 
+// The nodes a test makes are released when it ends.
+class NodeTree : public test::AutoreleaseTest {};
+
 }  // namespace
 
-TEST(NodeTree, ZOrderSortsChildrenAndTiesKeepInsertionOrder) {
+TEST_F(NodeTree, ZOrderSortsChildrenAndTiesKeepInsertionOrder) {
     Node* parent = Node::create();
     parent->addChild(named("a"), 1);
     parent->addChild(named("b"), -1);
@@ -88,7 +92,7 @@ TEST(NodeTree, ZOrderSortsChildrenAndTiesKeepInsertionOrder) {
     EXPECT_EQ(childNames(parent), (std::vector<std::string>{"b", "e", "c", "a", "d"}));
 }
 
-TEST(NodeTree, AddingToARunningParentEntersTheChildAndRemovingExitsAndCleansItUp) {
+TEST_F(NodeTree, AddingToARunningParentEntersTheChildAndRemovingExitsAndCleansItUp) {
     std::vector<std::string> log;
     Node* root = runningRoot();
     Recorder* child = Recorder::create(&log, "child");
@@ -114,7 +118,7 @@ TEST(NodeTree, AddingToARunningParentEntersTheChildAndRemovingExitsAndCleansItUp
     root->onExit();
 }
 
-TEST(NodeTree, BadChildrenAreRefusedWithoutHarm) {
+TEST_F(NodeTree, BadChildrenAreRefusedWithoutHarm) {
     Node* parent = Node::create();
     Node* other = Node::create();
     Node* child = Node::create();
@@ -133,7 +137,7 @@ TEST(NodeTree, BadChildrenAreRefusedWithoutHarm) {
     EXPECT_EQ(parent->getChildrenCount(), 1u);
 }
 
-TEST(NodeTree, CallbacksMayRemoveThemselvesOrSiblingsDuringTraversal) {
+TEST_F(NodeTree, CallbacksMayRemoveThemselvesOrSiblingsDuringTraversal) {
     std::vector<std::string> log;
     Node* root = runningRoot();
     Recorder* first = Recorder::create(&log, "first");
@@ -160,7 +164,7 @@ TEST(NodeTree, CallbacksMayRemoveThemselvesOrSiblingsDuringTraversal) {
     root->onExit();
 }
 
-TEST(NodeTree, LookupByTagAndName) {
+TEST_F(NodeTree, LookupByTagAndName) {
     Node* parent = Node::create();
     Node* tagged = Node::create();
     parent->addChild(tagged, 0, 7);
@@ -173,7 +177,7 @@ TEST(NodeTree, LookupByTagAndName) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
-TEST(NodeTree, OpacityAndColourCascadeOnlyWhereEnabled) {
+TEST_F(NodeTree, OpacityAndColourCascadeOnlyWhereEnabled) {
     Node* root = Node::create();
     Node* middle = Node::create();
     Node* leaf = Node::create();

@@ -3,6 +3,7 @@
 #include "engine/base/GLView.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "tests/support/AutoreleaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,9 @@ engine::RefPtr<FakeView> makeView(float width, float height, ResolutionPolicy po
     view->setDesignResolutionSize(768, 1363, policy);
     return view;
 }
+
+// The touches the view makes are autoreleased.
+class ViewInput : public test::AutoreleaseTest {};
 
 }  // namespace
 
@@ -128,7 +132,7 @@ TEST(ResolutionPolicy, BadDesignSizesAreRefused) {
     EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::NO_BORDER);
 }
 
-TEST(ViewInput, TouchesArriveInDesignPointsWithSmallIdsAndKeysAsKeyboardEvents) {
+TEST_F(ViewInput, TouchesArriveInDesignPointsWithSmallIdsAndKeysAsKeyboardEvents) {
     auto view = makeView(1536, 2726, ResolutionPolicy::NO_BORDER);  // two pixels a point
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     std::vector<std::pair<int, Vec2>> began, ended;

@@ -5,6 +5,7 @@
 #include "engine/actions/MoveActions.h"
 #include "engine/nodes/Node.h"
 #include "tests/framework/platform/PlatformTestSupport.h"
+#include "tests/support/AutoreleaseTest.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ TEST(ZKUtilsBezier, SpacingAndStepsHaveFloors) {
     EXPECT_TRUE(none.empty());
 }
 
-class ZKUtilsBezierFile : public ::testing::Test {
+// The actions a file is read into are autoreleased.
+class ZKUtilsBezierFile : public test::AutoreleaseTest {
 protected:
     std::string write(const std::vector<std::string>& points, const std::vector<std::string>& curves) {
         return folder.write("path.plist", plist(points, curves));

@@ -3,6 +3,7 @@
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/nodes/Node.h"
+#include "tests/support/AutoreleaseTest.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,10 @@ namespace {
 using engine::Vec2;
 
 constexpr float kPi = 3.1415927f;
+
+// The nodes a test makes are released when it ends.
+class ZKUtilsRects : public test::AutoreleaseTest {};
+class ZKUtilsNodes : public test::AutoreleaseTest {};
 
 TEST(ZKUtilsAngles, DirectionFromBToAIsInZeroToTwoPi) {
     struct Case { Vec2 a; float radians; };
@@ -36,7 +41,7 @@ TEST(ZKUtilsAngles, SubDegreeIsTheUnsignedDifferenceOfDirections) {
     }
 }
 
-TEST(ZKUtilsRects, ZoomKeepsTheCentre) {
+TEST_F(ZKUtilsRects, ZoomKeepsTheCentre) {
     struct Case { engine::Rect before; float factor; engine::Rect after; };
     for (auto c : {Case{{10, 10, 20, 40}, 2, {0, -10, 40, 80}}, Case{{0, 0, 10, 10}, 0.5f, {2.5f, 2.5f, 5, 5}},
                    Case{{1, 2, 3, 4}, 1, {1, 2, 3, 4}}}) {
@@ -46,7 +51,7 @@ TEST(ZKUtilsRects, ZoomKeepsTheCentre) {
     }
 }
 
-TEST(ZKUtilsRects, WorldBoxesGoThroughTheParentsAndUnite) {
+TEST_F(ZKUtilsRects, WorldBoxesGoThroughTheParentsAndUnite) {
     engine::RefPtr<engine::Node> root(engine::Node::create());
     engine::Node* parent = engine::Node::create();
     parent->setPosition(100, 50);
@@ -84,7 +89,7 @@ TEST(ZKUtilsScreen, DesignToRuntimeFollowsTheAlignment) {
     EXPECT_FLOAT_EQ(ZKUtils::runtime2DesignH(3), 1.5f);
 }
 
-TEST(ZKUtilsNodes, SearchesLookAtDirectChildrenFirstThenDepthFirst) {
+TEST_F(ZKUtilsNodes, SearchesLookAtDirectChildrenFirstThenDepthFirst) {
     engine::RefPtr<engine::Node> root(engine::Node::create());
     engine::Node* first = engine::Node::create();
     engine::Node* deep = engine::Node::create();
@@ -112,7 +117,7 @@ TEST(ZKUtilsNodes, SearchesLookAtDirectChildrenFirstThenDepthFirst) {
     EXPECT_TRUE(ZKUtils::isVisibleInParent(nullptr));
 }
 
-TEST(ZKUtilsNodes, WorldScaleAndRotationMultiplyAndAddUpTheChain) {
+TEST_F(ZKUtilsNodes, WorldScaleAndRotationMultiplyAndAddUpTheChain) {
     engine::RefPtr<engine::Node> root(engine::Node::create());
     engine::Node* child = engine::Node::create();
     root->addChild(child);
@@ -126,7 +131,7 @@ TEST(ZKUtilsNodes, WorldScaleAndRotationMultiplyAndAddUpTheChain) {
     EXPECT_EQ(ZKUtils::getNodeToWorldRotationXY(child), Vec2(15, 25));
 }
 
-TEST(ZKUtilsNodes, AnchorChangesKeepThePictureInPlace) {
+TEST_F(ZKUtilsNodes, AnchorChangesKeepThePictureInPlace) {
     engine::RefPtr<engine::Node> parent(engine::Node::create());
     parent->setPosition(30, 40);
     parent->setScale(2);
