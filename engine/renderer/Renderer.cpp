@@ -142,7 +142,9 @@ void Renderer::flush() {
         glDisable(GL_BLEND);
     } else {
         glEnable(GL_BLEND);
-        glBlendFunc(_batch.blend.src, _batch.blend.dst);
+        // Alpha always composites "over", whatever the colour factors: drawing a straight-alpha
+        // picture into a transparent render texture must leave its alpha, not alpha squared.
+        glBlendFuncSeparate(_batch.blend.src, _batch.blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);

@@ -4,6 +4,7 @@
 #include "tests/support/TempFolder.h"
 
 #include "engine/base/Director.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -88,6 +89,17 @@ TEST_F(RenderTextures, ANewTextureIsTransparentAndBadSizesAreRefused) {
     EXPECT_TRUE(test::colorNear(test::pixelOf(*fresh->newImage(), 4, 4), kClear));
     for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {100000, 10}})
         EXPECT_EQ(RenderTexture::create(w, h), nullptr) << w;
+}
+
+TEST_F(RenderTextures, ATranslucentLayerKeepsItsAlphaInATransparentTexture) {
+    gl.runScene();
+    RenderTexture* target = RenderTexture::create(8, 8);
+    ASSERT_NE(target, nullptr);
+    target->beginWithClear(0, 0, 0, 0);
+    target->visitNode(engine::LayerColor::create(engine::Color4B(255, 0, 0, 128), 8, 8));
+    target->end();
+    // Read back premultiplied: half-covered red, not the quarter a squared alpha would give.
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*target->newImage(), 4, 4), engine::Color4B(128, 0, 0, 128)));
 }
 
 TEST_F(RenderTextures, MisorderedCallsAreLoggedAndChangeNothing) {

@@ -42,8 +42,8 @@ TEST_F(Pixels, ASpriteCoversExactlyItsRectangle) {
 }
 
 TEST_F(Pixels, OpacityFadesPremultipliedAndStraightTexturesAlike) {
-    // Straight alpha blends the frame buffer's alpha too: 128 over 255 leaves 191.
-    for (auto [premultiplied, alpha] : {std::pair{true, 255}, std::pair{false, 191}}) {
+    // The frame buffer's alpha composites "over" for both: 128 over an opaque background stays opaque.
+    for (auto [premultiplied, alpha] : {std::pair{true, 255}, std::pair{false, 255}}) {
         engine::Scene* scene = gl.runScene(engine::Scene::create());
         Sprite* sprite = Sprite::createWithTexture(test::solidTexture(kWhite, 8, 8, premultiplied));
         EXPECT_EQ(sprite->isOpacityModifyRGB(), premultiplied);
