@@ -1,7 +1,7 @@
 // SkeletonAnimation.cpp — the per-frame step and the routing of state notifications.
 #include "skeletal/SkeletonAnimation.h"
 
-#include "engine/platform/NodeInspector.h"
+#include "engine/platform/NodeFacts.h"
 
 namespace skeletal {
 namespace {

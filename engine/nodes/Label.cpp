@@ -4,7 +4,7 @@
 
 #include "engine/nodes/LabelUtf8.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/NodeInspector.h"
+#include "engine/platform/NodeFacts.h"
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/FontAtlas.h"

@@ -4,7 +4,7 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/NodeInspector.h"
+#include "engine/platform/NodeFacts.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/SpriteFrameCache.h"

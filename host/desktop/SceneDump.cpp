@@ -7,7 +7,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/NodeInspector.h"
+#include "engine/platform/NodeFacts.h"
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>

@@ -5,7 +5,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
-#include "engine/platform/NodeInspector.h"
+#include "engine/platform/NodeFacts.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/FontAtlas.h"
 #include "engine/textures/FontAtlasCache.h"

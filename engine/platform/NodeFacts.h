@@ -1,4 +1,4 @@
-// NodeInspector.h — facts about a node that only its own module knows (a sprite's picture file, a
+// NodeFacts.h — facts about a node that only its own module knows (a sprite's picture file, a
 // label's text, a skeleton's animation), collected for debugging tools such as the host's scene
 // dump. Modules register an inspector once; tools ask for a node's facts. Main thread only.
 #pragma once

@@ -1,5 +1,5 @@
-// NodeInspector.cpp — the list of registered inspectors.
-#include "engine/platform/NodeInspector.h"
+// NodeFacts.cpp — the list of registered inspectors.
+#include "engine/platform/NodeFacts.h"
 
 #include <vector>
 
