@@ -2,6 +2,7 @@
 // start it, and checks its log: the native entry, the launch line, the splash waiting for the
 // welcome scene, the common sounds found, and the session rule driven by background/foreground.
 #include "tests/support/HostProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,9 @@ int count(const std::string& text, const std::string& part) {
 class HostLaunch : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/velorine-launch-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         host = test::hostBinary();
         ASSERT_TRUE(fs::exists(host)) << host;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // Runs the host headless with `extra` arguments; returns its exit status and fills `log`.
     int run(std::vector<std::string> extra) {
@@ -49,7 +46,8 @@ protected:
         return path;
     }
 
-    fs::path folder, host;
+    test::TempFolder temp;
+    fs::path folder = temp.path(), host;
     std::string log;
 };
 

@@ -2,6 +2,7 @@
 // and checks what it leaves behind: the final frame of a picture preview, scripted dumps and
 // screenshots, and the refusal of bad scripts and options.
 #include "tests/support/HostProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/textures/Image.h"
 
@@ -24,14 +25,10 @@ using test::readTextFile;
 class HostRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/velorine-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         fs::create_directories(folder / "assets");
         host = test::hostBinary();
         ASSERT_TRUE(fs::exists(host)) << host;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // Exit status of the host with these arguments; its output goes to `output`.
     int run(std::vector<std::string> args) {
@@ -61,7 +58,8 @@ protected:
         ASSERT_TRUE(image.saveToFile((folder / "assets" / name).string()));
     }
 
-    fs::path folder, host;
+    test::TempFolder temp;
+    fs::path folder = temp.path(), host;
     std::string output;
 };
 

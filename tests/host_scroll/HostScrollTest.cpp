@@ -4,6 +4,7 @@
 // its items are after each step; the screenshots show the list, its clip and background, and the
 // skeleton animating.
 #include "tests/support/HostProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include "engine/textures/Image.h"
 
@@ -148,14 +149,7 @@ double shareNotGrey(const engine::Image& image, Region region) {
 
 class HostScroll : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/velorine-scroll-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        shots = folder / "shots";
-        ASSERT_TRUE(fs::exists(test::hostBinary())) << test::hostBinary();
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { ASSERT_TRUE(fs::exists(test::hostBinary())) << test::hostBinary(); }
 
     // Runs the script over the fixture layout; the dumps and screenshots land in `shots`.
     int run() {
@@ -173,7 +167,8 @@ protected:
     Dump dump(const char* name) const { return Dump(shots / (std::string(name) + ".json")); }
     std::string screenshot(const char* name) const { return (shots / (std::string(name) + ".png")).string(); }
 
-    fs::path folder, shots;
+    test::TempFolder temp;
+    fs::path folder = temp.path(), shots = folder / "shots";
     std::string output;
 };
 
