@@ -3,6 +3,7 @@
 // submission that batches and issues them, with draw calls, quads and allocations per frame.
 // Rasterising is finished outside the timed part.
 #include "tests/support/GLTestEnvironment.h"
+#include "tests/support/Textures.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
@@ -59,10 +60,7 @@ void BM_ParticleSystems(benchmark::State& state) {
         return;
     }
     engine::Scene* scene = gl.runScene();
-    std::vector<engine::Color4B> pixels(16 * 16, engine::Color4B(255, 255, 255, 255));
-    engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
-    texture->release();
-    texture->initWithData(pixels.data(), engine::Texture2D::PixelFormat::RGBA8888, 16, 16, true);
+    engine::RefPtr<engine::Texture2D> texture(test::solidTexture(engine::Color4B(255, 255, 255, 255), 16, 16));
 
     const int count = static_cast<int>(state.range(0));
     std::vector<engine::ParticleSystem*> systems;  // owned by the scene

@@ -3,6 +3,7 @@
 // with the draw calls per frame. Rasterising is finished outside the timed part; the driver's
 // share of the submission is measured apart (driver_us) and left out of engine_cpu_us.
 #include "tests/support/GLTestEnvironment.h"
+#include "tests/support/Textures.h"
 
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
@@ -35,10 +36,7 @@ void BM_MovingSprites(benchmark::State& state) {
         return;
     }
     engine::Scene* scene = gl.runScene();
-    std::vector<engine::Color4B> pixels(16 * 16, engine::Color4B(255, 200, 0, 255));
-    engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
-    texture->release();
-    texture->initWithData(pixels.data(), engine::Texture2D::PixelFormat::RGBA8888, 16, 16, true);
+    engine::RefPtr<engine::Texture2D> texture(test::solidTexture(engine::Color4B(255, 200, 0, 255), 16, 16));
 
     const int count = static_cast<int>(state.range(0));
     std::vector<engine::Sprite*> sprites;  // owned by the scene

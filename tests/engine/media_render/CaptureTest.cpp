@@ -1,5 +1,5 @@
 // Screen capture and parallax containers: what is captured matches what the screen shows.
-#include "tests/engine/media_render/MediaTestSupport.h"
+#include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/nodes/Layer.h"
@@ -27,7 +27,7 @@ void fillScene(engine::Scene* scene) {
     auto* band = engine::LayerColor::create(kGreen, 768, 101);
     band->setPosition(0, 900);
     scene->addChild(band);
-    Sprite* sprite = Sprite::createWithTexture(test::solid(kRed, 81, 61));
+    Sprite* sprite = Sprite::createWithTexture(test::solidTexture(kRed, 81, 61));
     sprite->setPosition(500, 400);
     sprite->setRotation(30);
     scene->addChild(sprite);
@@ -126,7 +126,7 @@ TEST_F(Parallax, CapturesShowParallaxLayersWhereTheScreenDoes) {
     engine::Scene* scene = gl.runScene();
     ParallaxNode* parallax = ParallaxNode::create();
     parallax->setPosition(100, 0);
-    Sprite* sprite = Sprite::createWithTexture(test::solid(kRed, 20, 20));
+    Sprite* sprite = Sprite::createWithTexture(test::solidTexture(kRed, 20, 20));
     parallax->addChild(sprite, 0, {0.5f, 1}, {200, 300});  // on screen at (250, 300)
     scene->addChild(parallax);
     gl.step();

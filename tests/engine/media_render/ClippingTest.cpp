@@ -1,5 +1,5 @@
 // Clipping nodes on the screen and in render textures: normal, inverted, alpha threshold, nesting.
-#include "tests/engine/media_render/MediaTestSupport.h"
+#include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/base/Director.h"
@@ -21,7 +21,7 @@ const Color4B kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}
 
 // A square stencil of `side` points centred on `centre`.
 Sprite* squareStencil(Vec2 centre, int side) {
-    Sprite* stencil = Sprite::createWithTexture(test::solid(kRed, side, side));
+    Sprite* stencil = Sprite::createWithTexture(test::solidTexture(kRed, side, side));
     stencil->setPosition(centre);
     return stencil;
 }
@@ -56,7 +56,7 @@ TEST_F(Clipping, ChildrenShowInsideTheStencilOrOutsideWhenInverted) {
 TEST_F(Clipping, TheStencilItselfIsNeverDrawnAndLaterNodesAreNotClipped) {
     engine::Scene* scene = gl.runScene();
     scene->addChild(ClippingNode::create(squareStencil({200, 200}, 100)));  // no children
-    Sprite* after = Sprite::createWithTexture(test::solid(kBlue, 40, 40));
+    Sprite* after = Sprite::createWithTexture(test::solidTexture(kBlue, 40, 40));
     after->setPosition(400, 400);
     scene->addChild(after);
     gl.step();
@@ -124,7 +124,7 @@ TEST_F(Clipping, NestedClipsDrawInTheOverlapAndTheOuterClipHoldsAgainAfterTheInn
         ClippingNode* outer = ClippingNode::create(squareStencil({200, 200}, 200));
         outer->addChild(engine::LayerColor::create(kGreen), -1);
         outer->addChild(clipOf(squareStencil({300, 300}, 200), c.innerInverted, kRed));
-        Sprite* bar = Sprite::createWithTexture(test::solid(kBlue, 100, 20));
+        Sprite* bar = Sprite::createWithTexture(test::solidTexture(kBlue, 100, 20));
         bar->setPosition(300, 120);  // x 250..350
         outer->addChild(bar, 1);
         scene->addChild(outer);
@@ -179,14 +179,14 @@ TEST_F(Clipping, TwoClipsShareAStencilThatIsAlsoDrawnAndShowASilhouetteInsideIt)
     auto* layout = engine::Node::create();
     scene->addChild(layout);
     layout->addChild(engine::LayerColor::create({255, 255, 255, 255}));
-    Sprite* decoration = Sprite::createWithTexture(test::solid(kGreen, 100, 100));
+    Sprite* decoration = Sprite::createWithTexture(test::solidTexture(kGreen, 100, 100));
     decoration->setPosition(400, 300);  // x 350..450
     layout->addChild(decoration, 990);
 
     ClippingNode* outside = ClippingNode::create(decoration);
     outside->setInverted(true);
     outside->setAlphaThreshold(0.1f);
-    Sprite* princess = Sprite::createWithTexture(test::solid(kRed, 200, 200));
+    Sprite* princess = Sprite::createWithTexture(test::solidTexture(kRed, 200, 200));
     princess->setPosition(300, 300);  // x 200..400
     outside->addChild(princess);
     layout->addChild(outside, 900);
@@ -221,11 +221,11 @@ TEST_F(Clipping, GlobalZOrdersOfTheStencilAndTheChildrenStayInsideTheClip) {
     Sprite* stencil = squareStencil({200, 200}, 100);
     stencil->setGlobalZOrder(5);
     ClippingNode* clip = ClippingNode::create(stencil);
-    Sprite* below = Sprite::createWithTexture(test::solid(kRed, 300, 300));
+    Sprite* below = Sprite::createWithTexture(test::solidTexture(kRed, 300, 300));
     below->setPosition(200, 200);
     below->setGlobalZOrder(-3);
     clip->addChild(below);
-    Sprite* above = Sprite::createWithTexture(test::solid(kGreen, 300, 20));
+    Sprite* above = Sprite::createWithTexture(test::solidTexture(kGreen, 300, 20));
     above->setPosition(200, 170);
     above->setGlobalZOrder(9);
     clip->addChild(above);

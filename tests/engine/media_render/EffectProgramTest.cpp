@@ -1,5 +1,5 @@
 // The grey and quick-blur programs of the program cache, measured on drawn pixels.
-#include "tests/engine/media_render/MediaTestSupport.h"
+#include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/base/Director.h"
@@ -26,7 +26,7 @@ TEST_F(EffectPrograms, GreyIsTheWeightedSumOfTheTintedTexel) {
     for (Case c : {Case{{200, 100, 50, 255}, 124}, Case{{255, 0, 0, 255}, 76}, Case{{0, 255, 0, 255}, 150},
                    Case{{0, 0, 255, 255}, 29}, Case{{100, 50, 25, 128}, 62}}) {
         engine::Scene* scene = gl.runScene(engine::Scene::create());
-        Sprite* sprite = Sprite::createWithTexture(test::solid(c.texel, 10, 10));
+        Sprite* sprite = Sprite::createWithTexture(test::solidTexture(c.texel, 10, 10));
         sprite->setGLProgram(Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kGray));
         sprite->setPosition(100, 100);
         scene->addChild(sprite);
@@ -36,7 +36,7 @@ TEST_F(EffectPrograms, GreyIsTheWeightedSumOfTheTintedTexel) {
     }
     // The vertex colour tints before the grey is taken: white tinted red gives red's grey.
     engine::Scene* scene = gl.runScene(engine::Scene::create());
-    Sprite* tinted = Sprite::createWithTexture(test::solid({255, 255, 255, 255}, 10, 10));
+    Sprite* tinted = Sprite::createWithTexture(test::solidTexture({255, 255, 255, 255}, 10, 10));
     tinted->setGLProgram(Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kGray));
     tinted->setColor({255, 0, 0});
     tinted->setPosition(100, 100);
@@ -47,7 +47,7 @@ TEST_F(EffectPrograms, GreyIsTheWeightedSumOfTheTintedTexel) {
 
 TEST_F(EffectPrograms, NineSlicePicturesDrawGreyInEverySlice) {
     engine::Scene* scene = gl.runScene();
-    auto* frame = engine::SpriteFrame::create(test::solid({255, 0, 0, 255}, 30, 30), {0, 0, 30, 30});
+    auto* frame = engine::SpriteFrame::create(test::solidTexture({255, 0, 0, 255}, 30, 30), {0, 0, 30, 30});
     auto* nine = engine::Scale9Sprite::createWithSpriteFrame(frame, {10, 10, 10, 10});
     nine->setContentSize({200, 100});
     nine->setPosition(200, 200);  // x 100..300, y 150..250

@@ -1,5 +1,5 @@
 // Render textures: passes outside the frame, read-back orientation, the upright sprite, PNG files.
-#include "tests/engine/media_render/MediaTestSupport.h"
+#include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/TempFolder.h"
 
@@ -68,7 +68,7 @@ TEST_F(RenderTextures, BeginKeepsWhatTheTextureHoldsAndClearReplacesIt) {
     RenderTexture* target = RenderTexture::create(40, 40);
     ASSERT_NE(target, nullptr);
     target->clear(0, 0, 1, 1);
-    Sprite* dot = Sprite::createWithTexture(test::solid(kRed, 10, 10));
+    Sprite* dot = Sprite::createWithTexture(test::solidTexture(kRed, 10, 10));
     dot->setPosition(20, 20);
     target->begin();
     target->visitNode(dot);
@@ -116,7 +116,7 @@ TEST_F(RenderTextures, MisorderedCallsAreLoggedAndChangeNothing) {
     EXPECT_TRUE(test::colorNear(test::pixelOf(*target->newImage(), 8, 8), kGreen));
 
     // The next frame still reaches the screen.
-    Sprite* sprite = Sprite::createWithTexture(test::solid(kRed, 20, 20));
+    Sprite* sprite = Sprite::createWithTexture(test::solidTexture(kRed, 20, 20));
     sprite->setPosition(100, 100);
     scene->addChild(sprite);
     gl.step();
@@ -146,7 +146,7 @@ TEST_F(RenderTextures, SavesAPngWithStraightAlpha) {
     test::TempFolder folder;
     RenderTexture* target = RenderTexture::create(64, 32);
     ASSERT_NE(target, nullptr);
-    Sprite* halfRed = Sprite::createWithTexture(test::solid(kRed, 64, 16));
+    Sprite* halfRed = Sprite::createWithTexture(test::solidTexture(kRed, 64, 16));
     halfRed->setOpacity(128);
     halfRed->setPosition(32, 8);  // the bottom half, half transparent
     target->beginWithClear(0, 0, 0, 0);
@@ -176,7 +176,7 @@ TEST_F(RenderTextures, ANodeVisitedIntoATextureStaysInPlaceOnScreen) {
     auto* parent = engine::Node::create();
     parent->setPosition(200, 100);
     scene->addChild(parent);
-    Sprite* sprite = Sprite::createWithTexture(test::solid(kRed, 20, 20));
+    Sprite* sprite = Sprite::createWithTexture(test::solidTexture(kRed, 20, 20));
     sprite->setPosition(50, 50);
     parent->addChild(sprite);
     engine::RefPtr<RenderTexture> target(RenderTexture::create(100, 100));  // outlives the frames

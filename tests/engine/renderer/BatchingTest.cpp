@@ -1,5 +1,5 @@
 // Which draws share a call, in which order commands run, and the per-frame counters.
-#include "tests/engine/renderer/RenderTestSupport.h"
+#include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/base/Director.h"

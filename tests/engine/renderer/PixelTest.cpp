@@ -1,5 +1,5 @@
 // What lands on the frame buffer: sprite placement, colour and opacity, flips, layers, scissors.
-#include "tests/engine/renderer/RenderTestSupport.h"
+#include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/base/Director.h"
