@@ -6,8 +6,6 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/Log.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 
 namespace lookbook {
@@ -34,6 +32,11 @@ ContactSheet::ContactSheet(int columns, int rows, const engine::Size& cell, cons
     float width = _columns * cell.width, height = _rows * cell.height + kTitleHeight;
     _texture = engine::RenderTexture::create(int(width), int(height));
     if (!_texture) return;
+    _picture = engine::RenderTexture::create(int(cell.width - 2 * kPadding),
+                                             int(cell.height - 2 * kPadding - kCaptionHeight));
+    if (!_picture) return;
+    _picture->setIgnoreAnchorPointForPosition(false);
+    _picture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     _texture->beginWithClear(1, 1, 1, 1);
     drawLabel(_texture.get(), title, 26, engine::Vec2(width / 2, height - kTitleHeight / 2));
     _texture->end();
@@ -41,7 +44,7 @@ ContactSheet::ContactSheet(int columns, int rows, const engine::Size& cell, cons
 
 ContactSheet::~ContactSheet() = default;
 
-bool ContactSheet::isReady() const { return static_cast<bool>(_texture); }
+bool ContactSheet::isReady() const { return _texture && _picture; }
 
 engine::Rect ContactSheet::nextCell() {
     int column = _count % _columns, row = _count / _columns;
@@ -61,35 +64,35 @@ void ContactSheet::drawBehind(const engine::Rect& cell, const std::string& capti
 }
 
 void ContactSheet::add(engine::Node* node, const engine::Rect& region, const std::string& caption) {
-    if (!_texture || !node || region.size.width <= 0 || region.size.height <= 0) return;
+    if (!_texture || !_picture || !node || region.size.width <= 0 || region.size.height <= 0) return;
     if (_count >= _columns * _rows) {
         engine::log("lookbook", "sheet full, %s left out", caption.c_str());
         return;
     }
     engine::Rect cell = nextCell();
-    engine::Rect picture(cell.origin.x + kPadding, cell.origin.y + kPadding + kCaptionHeight,
-                         cell.size.width - 2 * kPadding, cell.size.height - 2 * kPadding - kCaptionHeight);
-    float scale = std::min(picture.size.width / region.size.width, picture.size.height / region.size.height);
-    engine::Vec2 regionCentre(region.getMidX(), region.getMidY());
-    engine::Vec2 place(picture.getMidX() - regionCentre.x * scale, picture.getMidY() - regionCentre.y * scale);
+    const engine::Size& size = _picture->getContentSize();
+    float scale = std::min(size.width / region.size.width, size.height / region.size.height);
+    engine::Vec2 place(size.width / 2 - region.getMidX() * scale, size.height / 2 - region.getMidY() * scale);
 
+    // Drawn alone into the cell's own texture first, which keeps whatever reaches past the cell.
     engine::Vec2 oldPosition = node->getPosition();
     float oldScaleX = node->getScaleX(), oldScaleY = node->getScaleY(), oldRotation = node->getRotation();
     node->setPosition(place);
     node->setScale(scale);
     node->setRotation(0);
-    _texture->begin();
-    drawBehind(cell, caption);
-    _texture->visitNode(node);
-    // What reaches past the cell stays out of the neighbours (the sheet is drawn 1:1 in pixels).
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(cell.origin.x), GLint(cell.origin.y), GLsizei(cell.size.width), GLsizei(cell.size.height));
-    _texture->end();
-    glDisable(GL_SCISSOR_TEST);
+    _picture->beginWithClear(0, 0, 0, 0);
+    _picture->visitNode(node);
+    _picture->end();
     node->setPosition(oldPosition);
     node->setScaleX(oldScaleX);
     node->setScaleY(oldScaleY);
     node->setRotation(oldRotation);
+
+    _picture->setPosition(engine::Vec2(cell.getMidX(), cell.origin.y + kPadding + kCaptionHeight + size.height / 2));
+    _texture->begin();
+    drawBehind(cell, caption);
+    _texture->visitNode(_picture.get());
+    _texture->end();
 }
 
 bool ContactSheet::save(const std::string& path) const { return _texture && _texture->saveToFile(path); }

@@ -37,6 +37,7 @@ private:
     int _columns, _rows, _count = 0;
     engine::Size _cell;
     engine::RefPtr<engine::RenderTexture> _texture;
+    engine::RefPtr<engine::RenderTexture> _picture;  // one cell's picture, drawn into the sheet
 };
 
 }  // namespace lookbook

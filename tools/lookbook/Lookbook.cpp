@@ -81,6 +81,9 @@ void present(ModelLayer& model, ZKLayerJson& layout, UIStyle style) {
     model.changeModelBigOrSmall(size == Big ? Small : Big, model.getModelSize(), false);
     model.changeModelBigOrSmall(size, model.getModelSize(), false);
     if (size != Big) body->setPositionX(body->getPositionX() + kPanelShift);
+    // Standing still with open eyes, so that each cell shows the item and not a blink.
+    model.playModelAni("aniIdle", true, 0, true);
+    for (ZKSkeletonAnimation* skeleton : {body, model.getHairFront(), model.getHairBack()}) skeleton->pauseAllAnimation();
 }
 
 // As a tap on the item's thumbnail chooses it.
@@ -163,6 +166,7 @@ void writeMakeUpFrames(ModelLayer& model, ZKLayerJson& layout, const std::string
     if (!sheet.isReady()) return;
     model.resetAllDressUpAndMakeUpWithModel();
     present(model, layout, MakeUp);
+    model.getModelSkeleton()->resumeAllAnimation(1);
     for (int n = 1; n <= kItems; ++n) {
         model.changeModelEyeShadow(n, false);
         model.changeModelMascara(n, false);
@@ -172,7 +176,7 @@ void writeMakeUpFrames(ModelLayer& model, ZKLayerJson& layout, const std::string
             sheet.add(model.getModelSkeleton(), kEyes, formatPath("eyes %i frame %i", n, model.getEyeLFrame()));
         }
         for (int f = 1; f <= kFrames; ++f) {
-            if (!seekFrame(model, "aniHappy01", "lip", f)) engine::log("lookbook", "no lip frame %i", f);
+            if (!seekFrame(model, "aniHappy02", "lip", f)) engine::log("lookbook", "no lip frame %i", f);
             sheet.add(model.getModelSkeleton(), kMouth, formatPath("lip %i frame %i", n, model.getLipFrame()));
         }
     }
