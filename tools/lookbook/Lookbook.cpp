@@ -30,7 +30,7 @@ constexpr int kColumns = 10;
 const engine::Rect kFigure(-330, -50, 660, 1240);
 const engine::Rect kHead(-230, 640, 460, 540);
 const engine::Rect kFace(-150, 760, 300, 300);
-const engine::Rect kEyes(-110, 880, 220, 120);
+const engine::Rect kEyes(-120, 850, 240, 160);
 const engine::Rect kMouth(-60, 780, 120, 90);
 const engine::Rect kFeet(-200, -50, 400, 360);
 const engine::Rect kUpperBody(-230, 480, 460, 640);
