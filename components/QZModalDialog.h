@@ -48,6 +48,7 @@ public:
     virtual void doShowMaskLayer();
     virtual void doHideMaskLayer();
     virtual bool init(ZKBase* content, bool removeOnClose);
+    using ZKLayer::init;
     // Takes touches outside the content; the content (which swallows) takes the rest.
     bool touchBegan(engine::Touch* touch, engine::Event* event) override;
     virtual void show(QZModalDialogAnimationType type) { show(int(type)); }
@@ -59,7 +60,7 @@ public:
     void setClickOutsideClose(bool on);
     // On (the default) gives the dialog its back-key toolbar; off removes it.
     void setKeyEscapeClose(bool on);
-    void setOnClickOutside(TouchCallback callback) { setOnClick(std::move(callback)); }
+    void setOnClickOutside(TouchCallback callback);
     // Used by the next mask fade.
     void setMaskOpacity(uint8_t opacity) { _maskOpacity = opacity; }
     void setMaskDuration(float seconds) { _maskDuration = seconds; }
@@ -68,8 +69,6 @@ public:
     engine::Node* getContentNode() const;
     void setOnDialogShown(DialogCallback callback) { _onShown = std::move(callback); }
     void setOnDialogClose(DialogCallback callback) { _onClose = std::move(callback); }
-
-    void onEnterTransitionDidFinish() override;
 
 protected:
     QZModalDialog();

@@ -63,6 +63,7 @@ public:
 
     void onMenuButtonClick(engine::Node* node, ZKTouchEvent* event) override;
     bool init(ClickCallback callback) override;
+    using QZToolbar::init;
     // Closes both lists at once (the opened flag stays).
     void onEnter() override;
 

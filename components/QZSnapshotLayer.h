@@ -26,6 +26,7 @@ public:
     // A hidden, disabled layer, or null.
     static QZSnapshotLayer* create(ButtonHandler handler);
     virtual bool init(ButtonHandler handler);
+    using ZKLayer::init;
 
     // A disabled button at z-order 2; tag 3104 makes it the close button. (0, 0) leaves it to the
     // layout of show. Null (logged) when the picture cannot be loaded.

@@ -6,15 +6,13 @@
 #pragma once
 
 #include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
 #include "framework/touch/ZKLayer.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-namespace engine {
-class EventListenerKeyboard;
-}
 class ZKButton;
 
 class QZToolbar : public ZKLayer {
@@ -67,13 +65,13 @@ public:
     // The music switch (3102), then the click callback, for every button click.
     virtual void onMenuButtonClick(engine::Node* node, ZKTouchEvent* event);
     virtual bool init(ClickCallback callback);
+    using ZKLayer::init;
 
     // Refreshes the music picture.
     void onEnter() override;
 
 protected:
     QZToolbar();
-    ~QZToolbar() override;
 
     // The button the back key clicks: 3103, else 3105, else 3104; null without any.
     ZKButton* backKeyButton() const;
@@ -85,6 +83,7 @@ protected:
     ClickCallback _clickCallback;
     BackKeyCallback _backKeyCallback;
     bool _invisibleBackKey;
+    // Held here as well as by the dispatcher; the node's destruction unregisters it.
     engine::RefPtr<engine::EventListenerKeyboard> _keyListener;
 
     static bool s_backKeyEnabled;
