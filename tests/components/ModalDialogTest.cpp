@@ -4,6 +4,7 @@
 #include "tests/components/ComponentFixture.h"
 
 #include "components/QZModalDialog.h"
+#include "engine/nodes/Layer.h"
 
 namespace componenttest {
 namespace {
@@ -71,6 +72,8 @@ TEST_F(ModalDialog, TakesEveryTouchFromWhatLiesBelowUntilItIsHidden) {
 }
 
 TEST_F(ModalDialog, ATapOutsideClosesOnlyWhenAskedAndNeverOnTheContent) {
+    int below = 0;
+    addCounter(kOutside, {100, 100}, below);
     QZModalDialog* dialog = addDialog(false);
     dialog->setClickOutsideClose(true);
     tap(kInside);
@@ -86,6 +89,22 @@ TEST_F(ModalDialog, ATapOutsideClosesOnlyWhenAskedAndNeverOnTheContent) {
     tap(kOutside);
     EXPECT_EQ(closes, 1);
     EXPECT_TRUE(dialog->isShown());
+    EXPECT_EQ(below, 0);  // without a tap-outside callback the dialog still takes the touch
+}
+
+TEST_F(ModalDialog, TheMaskCoversTheWindowWhereverTheDialogSitsEveryTimeItShows) {
+    scene->addChild(engine::LayerColor::create({255, 255, 255, 255}), -1);
+    QZModalDialog* dialog = addDialog(false);
+    dialog->setPosition(100, 50);
+    const engine::Color4B masked{105, 105, 105, 255};  // white under 150 of 255 black
+    for (int time = 0; time < 2; ++time) {
+        dialog->close(QZModalDialog::kLastShowType);
+        wait(1);
+        dialog->show(QZModalDialogAnimationEaseBack);
+        wait(1);
+        EXPECT_TRUE(test::colorNear(gl.readPixel({5, 5}), masked, 3)) << "show " << time + 2;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({760, 1355}), masked, 3)) << "show " << time + 2;
+    }
 }
 
 TEST_F(ModalDialog, TheBackKeyClicksTheCloseButtonWhenItCanBeUsed) {
