@@ -21,8 +21,9 @@ public:
     static QZPopupMenu* create(ClickCallback callback);
 
     // Adds the main button (the arguments of addButton) and records its tag and size.
-    ZKButton* setMainButton(const char* file, float x, float y, int tag, float scale, const char* selectedSuffix,
-                            const char* selectedFile, int zOrder, int touchPriority);
+    ZKButton* setMainButton(const char* file, float x, float y, int tag, float scale,
+                            const char* selectedSuffix, const char* selectedFile, int zOrder,
+                            int touchPriority);
     ZKButton* addHorizontalButton(const char* file, int tag, float scale, const char* selectedSuffix,
                                   const char* selectedFile, int touchPriority);
     ZKButton* addVerticalButton(const char* file, int tag, float scale, const char* selectedSuffix,

@@ -44,7 +44,8 @@ protected:
     void wait(double seconds) { run(seconds); }
 
     // A touchable sprite without picture that counts its clicks.
-    ZKSprite* addCounter(engine::Vec2 position, engine::Size size, int& clicks, engine::Node* parent = nullptr) {
+    ZKSprite* addCounter(engine::Vec2 position, engine::Size size, int& clicks,
+                         engine::Node* parent = nullptr) {
         ZKSprite* sprite = ZKSprite::create();
         sprite->setContentSize(size);
         sprite->setPosition(position);

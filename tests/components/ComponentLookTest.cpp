@@ -26,7 +26,8 @@ protected:
 
     QZPopupMenu* addOpenedMenu() {
         QZPopupMenu* menu = QZPopupMenu::create({});
-        menu->setMainButton("button/menu.png", 768 - 60, 1363 - 60, QZToolbar::kTagMainMenu, 1, "", "", 100, 0);
+        menu->setMainButton("button/menu.png", 768 - 60, 1363 - 60, QZToolbar::kTagMainMenu, 1, "", "", 100,
+                            0);
         menu->addHorizontalButton("button/return.png", QZToolbar::kTagReturn, 1, "", "", 0);
         menu->addVerticalButton("button/music_on.png", QZToolbar::kTagMusic, 1, "", "", 0);
         menu->addVerticalButton("button/rate.png", 111, 1, "", "", 0);
@@ -79,7 +80,8 @@ TEST_F(ComponentLook, TheMaskDarkensTheSceneAroundTheDialog) {
     wait(1);
     // 150 of 255 black over the sky.
     const auto darkened = [](uint8_t c) { return uint8_t(c * (255 - 150) / 255); };
-    EXPECT_TRUE(test::colorNear(gl.readPixel({20, 20}), {darkened(sky.r), darkened(sky.g), darkened(sky.b), 255}, 3));
+    EXPECT_TRUE(
+        test::colorNear(gl.readPixel({20, 20}), {darkened(sky.r), darkened(sky.g), darkened(sky.b), 255}, 3));
 }
 
 }  // namespace

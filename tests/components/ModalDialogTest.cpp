@@ -12,7 +12,7 @@ namespace {
 using engine::Vec2;
 
 constexpr Vec2 kCentre{384, 681.5f};
-constexpr Vec2 kOutside{100, 100};   // outside the content
+constexpr Vec2 kOutside{100, 100};    // outside the content
 constexpr Vec2 kInside{300, 681.5f};  // on the content, away from its button
 constexpr Vec2 kButton{520, 780};
 
@@ -117,7 +117,7 @@ TEST_F(ModalDialog, TheBackKeyClicksTheCloseButtonWhenItCanBeUsed) {
         {QZToolbar::kTagBack, true, 1, 0},
         {QZToolbar::kTagClose, true, 1, 0},
         {QZToolbar::kTagBack, false, 0, 0},  // an unavailable button: nothing at all
-        {0, true, 0, 1},                    // no button: the dialog closes
+        {0, true, 0, 1},                     // no button: the dialog closes
     };
     for (const Case& c : cases) {
         buttonClicks = closes = 0;
@@ -182,7 +182,8 @@ TEST_F(ModalDialog, ClosesOnceTellsAtOnceHidesThenGoes) {
 }
 
 TEST_F(ModalDialog, IsShownOnlyOnceItsAnimationHasEnded) {
-    for (auto [type, seconds] : {std::pair{QZModalDialogAnimationBounce, 0.4}, {QZModalDialogAnimationEaseBack, 0.5}}) {
+    for (auto [type, seconds] :
+         {std::pair{QZModalDialogAnimationBounce, 0.4}, {QZModalDialogAnimationEaseBack, 0.5}}) {
         ZKSprite* content = ZKSprite::create();
         content->setContentSize({400, 300});
         QZModalDialog* dialog = QZModalDialog::create(content, false);

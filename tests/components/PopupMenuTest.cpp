@@ -20,9 +20,10 @@ class PopupMenu : public ComponentTest {
 protected:
     // A menu whose main button is 100 x 100 points at `main`, with three vertical buttons.
     QZPopupMenu* addMenu(Vec2 main) {
-        menu = QZPopupMenu::create([this](engine::Node* node, ZKTouchEvent*) { clicked.push_back(node->getTag()); });
-        menu->setMainButton("button/menu.png", main.x, main.y, QZToolbar::kTagMainMenu, 100 / kMainPicture, "", "",
-                            100, 0);
+        menu = QZPopupMenu::create(
+            [this](engine::Node* node, ZKTouchEvent*) { clicked.push_back(node->getTag()); });
+        menu->setMainButton("button/menu.png", main.x, main.y, QZToolbar::kTagMainMenu, 100 / kMainPicture,
+                            "", "", 100, 0);
         menu->addHorizontalButton("button/return.png", QZToolbar::kTagReturn, 1, "", "", 0);
         for (int tag : {111, 112, 113}) menu->addVerticalButton("button/rate.png", tag, 1, "", "", 0);
         scene->addChild(menu);
@@ -33,8 +34,8 @@ protected:
     static ::testing::AssertionResult near(Vec2 actual, Vec2 expected) {
         if (std::abs(actual.x - expected.x) < 0.01f && std::abs(actual.y - expected.y) < 0.01f)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.y << "), not (" << expected.x
-                                             << ", " << expected.y << ")";
+        return ::testing::AssertionFailure() << "at (" << actual.x << ", " << actual.y << "), not ("
+                                             << expected.x << ", " << expected.y << ")";
     }
 
     QZPopupMenu* menu = nullptr;
@@ -52,7 +53,8 @@ TEST_F(PopupMenu, ListsOpenTowardsTheMiddleOfTheWindow) {
         tap(c.main);
         wait(0.5);
         ASSERT_TRUE(menu->isOpened());
-        EXPECT_TRUE(near(at(QZToolbar::kTagReturn), c.main + Vec2{110 * c.direction.x, 0})) << c.main.x << ", " << c.main.y;
+        EXPECT_TRUE(near(at(QZToolbar::kTagReturn), c.main + Vec2{110 * c.direction.x, 0}))
+            << c.main.x << ", " << c.main.y;
         // With space 10 the third button lies three steps of 110 away.
         EXPECT_TRUE(near(at(113), c.main + Vec2{0, 330 * c.direction.y})) << c.main.x << ", " << c.main.y;
         menu->removeFromParent();

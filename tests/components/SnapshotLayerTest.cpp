@@ -30,7 +30,8 @@ protected:
         layer = QZSnapshotLayer::create([this](engine::Node* node, ZKTouchEvent* event) {
             clicks.push_back({node->getTag(), event != nullptr});
         });
-        layer->addButton("button/snapshot/close.png", QZSnapshotLayer::kCloseTag, 1, 0, 0, "_", "selected", 0);
+        layer->addButton("button/snapshot/close.png", QZSnapshotLayer::kCloseTag, 1, 0, 0, "_", "selected",
+                         0);
         scene->addChild(layer, 9000);
         return layer;
     }
@@ -66,7 +67,8 @@ TEST_F(SnapshotLayer, ActionButtonsShareThePicturesWidthOrALoneOneSitsRight) {
     ZKButton* email = layer->addButton("button/snapshot/email.png", 102, 0.8f, 0, 0, "_", "selected", 0);
     ZKButton* share = layer->addButton("button/snapshot/facebook.png", 104, 0.8f, 0, 0, "_", "selected", 0);
     layer->show(screenSizedPicture(), false);
-    const engine::Rect a = contest->getBoundingBox(), b = email->getBoundingBox(), c = share->getBoundingBox();
+    const engine::Rect a = contest->getBoundingBox(), b = email->getBoundingBox(),
+                       c = share->getBoundingBox();
     const float gap = a.getMinX() - picture.getMinX();
     EXPECT_GT(gap, 0);
     EXPECT_NEAR(b.getMinX() - a.getMaxX(), gap, 0.01);

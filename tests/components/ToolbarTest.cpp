@@ -64,7 +64,7 @@ TEST_F(Toolbar, AHiddenToolbarOrOneWithoutBackLetsThePressPass) {
     QZToolbar* hidden = QZToolbar::createBackKey([&front] { ++front; });
     holder->addChild(hidden);
     scene->addChild(QZToolbar::create({}));  // neither a back button nor a callback
-    holder->setVisible(false);                // hidden through an ancestor
+    holder->setVisible(false);               // hidden through an ancestor
 
     back();
     EXPECT_EQ(front, 0);
@@ -79,7 +79,8 @@ TEST_F(Toolbar, BackClicksTheBackThenReturnThenCloseButton) {
     });
     scene->addChild(toolbar);
     for (int tag : {QZToolbar::kTagClose, QZToolbar::kTagReturn, QZToolbar::kTagBack}) {
-        ASSERT_NE(toolbar->addButton("button/return.png", 100, 100 * float(tag - 3100), tag, 1, "_", "selected", 0, 0),
+        ASSERT_NE(toolbar->addButton("button/return.png", 100, 100 * float(tag - 3100), tag, 1, "_",
+                                     "selected", 0, 0),
                   nullptr);
         wait(1);
         back();
@@ -100,7 +101,8 @@ TEST_F(Toolbar, AHiddenOrDisabledBackButtonIsNotClickedButTheCallbackRuns) {
         toolbar->setOnBackKey([&callbacks] { ++callbacks; });
         toolbar->setInvisibleBackKey(c.invisibleBackKey);
         scene->addChild(toolbar);
-        ZKButton* button = toolbar->addButton("button/return.png", 100, 100, QZToolbar::kTagBack, 1, "", "", 0, 0);
+        ZKButton* button =
+            toolbar->addButton("button/return.png", 100, 100, QZToolbar::kTagBack, 1, "", "", 0, 0);
         button->setVisible(c.visible);
         button->setEnabled(c.enabled, false);
         wait(1);
@@ -113,9 +115,8 @@ TEST_F(Toolbar, AHiddenOrDisabledBackButtonIsNotClickedButTheCallbackRuns) {
 
 TEST_F(Toolbar, ThePopupMenuKeyClicksItsReturnButtonHiddenInTheClosedMenu) {
     std::vector<int> clicked;
-    QZPopupMenu* menu = QZPopupMenu::create([&clicked](engine::Node* node, ZKTouchEvent*) {
-        clicked.push_back(node->getTag());
-    });
+    QZPopupMenu* menu = QZPopupMenu::create(
+        [&clicked](engine::Node* node, ZKTouchEvent*) { clicked.push_back(node->getTag()); });
     menu->setMainButton("button/menu.png", 600, 1200, QZToolbar::kTagMainMenu, 1, "", "", 100, 0);
     menu->addHorizontalButton("button/return.png", QZToolbar::kTagReturn, 1, "", "", 0);
     scene->addChild(menu);
@@ -145,7 +146,8 @@ protected:
     ZKButton* addMusicToolbar() {
         QZToolbar* toolbar = QZToolbar::create({});
         toolbar->setMusicButtonFile("button/music_on.png", "button/music_off.png");
-        ZKButton* button = toolbar->addButton("button/music_on.png", 300, 300, QZToolbar::kTagMusic, 1, "", "", 0, 0);
+        ZKButton* button =
+            toolbar->addButton("button/music_on.png", 300, 300, QZToolbar::kTagMusic, 1, "", "", 0, 0);
         scene->addChild(toolbar);
         wait(0.1);
         return button;
@@ -181,7 +183,8 @@ TEST_F(MusicSwitch, ThePictureFollowsTheStoredSettingAfterARestart) {
 
 TEST_F(MusicSwitch, WithoutPicturesTheDefaultOnesAreShown) {
     QZToolbar* toolbar = QZToolbar::create({});
-    ZKButton* button = toolbar->addButton("button/music_on.png", 300, 300, QZToolbar::kTagMusic, 1, "", "", 0, 0);
+    ZKButton* button =
+        toolbar->addButton("button/music_on.png", 300, 300, QZToolbar::kTagMusic, 1, "", "", 0, 0);
     ZKUtils::setIsBGMusicMute(true);
     scene->addChild(toolbar);
     EXPECT_EQ(button->getSpriteFileName(), QZToolbar::kDefaultMusicOffFile);
