@@ -158,7 +158,7 @@ void QZPopupMenu::openMenu(bool notify) {
     openList(_horizontalTags, {steps.x, 0});
     openList(_verticalTags, {0, steps.y});
     refreshMainItem();
-    if (notify) QZToolbar::onMenuButtonClick(main, nullptr);
+    if (notify) notifyMainButtonClick();
 }
 
 void QZPopupMenu::openList(const std::vector<int>& tags, const engine::Vec2& delta) {
@@ -180,7 +180,7 @@ void QZPopupMenu::closeMenu(bool notify, bool immediately) {
     closeList(_horizontalTags, _fixedHorizontalTags, {steps.x, 0}, immediately);
     closeList(_verticalTags, _fixedVerticalTags, {0, steps.y}, immediately);
     refreshMainItem();
-    if (notify) QZToolbar::onMenuButtonClick(getButtonByTag(_mainButtonTag), nullptr);
+    if (notify) notifyMainButtonClick();
 }
 
 void QZPopupMenu::closeList(const std::vector<int>& tags, const std::vector<int>& fixedTags,
@@ -218,7 +218,13 @@ void QZPopupMenu::toggleMenu(bool notify) {
         closeMenu(false, false);
     else
         openMenu(false);
-    if (notify) QZToolbar::onMenuButtonClick(getButtonByTag(_mainButtonTag), nullptr);
+    if (notify) notifyMainButtonClick();
+}
+
+void QZPopupMenu::notifyMainButtonClick() {
+    // The toolbar's handler, so that the owner hears of it without a second toggle; owners read
+    // the node's tag, so there is nothing to tell without a main button.
+    if (ZKButton* main = getButtonByTag(_mainButtonTag)) QZToolbar::onMenuButtonClick(main, nullptr);
 }
 
 void QZPopupMenu::onMenuButtonClick(engine::Node* node, ZKTouchEvent* event) {

@@ -77,6 +77,7 @@ protected:
     void closeList(const std::vector<int>& tags, const std::vector<int>& fixedTags, const engine::Vec2& step,
                    bool immediately);
     void closeListsImmediately();
+    void notifyMainButtonClick();
 
     int _mainButtonTag;
     engine::Size _mainButtonSize;  // content size times scale

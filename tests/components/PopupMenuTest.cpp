@@ -146,5 +146,13 @@ TEST_F(PopupMenu, ARemovedItemLeavesTheListsAndTheMenu) {
     EXPECT_EQ(menu->getVerticalButtonCount(), 1);
 }
 
+TEST_F(PopupMenu, WithoutAMainButtonTheOwnerHearsOfNoMainClick) {
+    addMenu({650, 1250});
+    menu->removeItem(QZToolbar::kTagMainMenu);
+    menu->closeMenu(true, true);
+    menu->toggleMenu(true);
+    EXPECT_TRUE(clicked.empty());
+}
+
 }  // namespace
 }  // namespace componenttest
