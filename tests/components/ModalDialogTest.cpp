@@ -141,7 +141,7 @@ TEST_F(ModalDialog, TheBackKeyClosesAButtonlessDialogWithItsShowAnimation) {
 
 TEST_F(ModalDialog, WithTwoDialogsOpenBackClosesOnlyTheTopOne) {
     QZModalDialog* lower = addDialog(true);
-    QZModalDialog* upper = addDialog(true);
+    engine::RefPtr<QZModalDialog> upper(addDialog(true));  // kept to see it leave
     back();
     EXPECT_EQ(closes, 1);
     wait(1);
@@ -166,7 +166,7 @@ TEST_F(ModalDialog, TakesTheBackKeyFromTheSceneBelow) {
 }
 
 TEST_F(ModalDialog, ClosesOnceTellsAtOnceHidesThenGoes) {
-    QZModalDialog* dialog = addDialog(true);
+    engine::RefPtr<QZModalDialog> dialog(addDialog(true));  // kept to see it leave
     dialog->close(QZModalDialog::kLastShowType);
     dialog->close(QZModalDialog::kLastShowType);
     EXPECT_EQ(closes, 1);
