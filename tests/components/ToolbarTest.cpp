@@ -141,6 +141,17 @@ TEST_F(Toolbar, SwitchedOffBackKeySilencesEveryToolbarButNotTheMenuKey) {
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(Toolbar, AButtonWithoutItsPictureIsLoggedAndLeftOut) {
+    QZPopupMenu* menu = QZPopupMenu::create({});
+    scene->addChild(menu);
+    EXPECT_EQ(menu->setMainButton("button/missing.png", 600, 1200, QZToolbar::kTagMainMenu, 1, "", "", 0, 0),
+              nullptr);
+    EXPECT_TRUE(logged("button/missing.png"));
+    ASSERT_NE(menu->addVerticalButton("button/rate.png", 111, 1, "", "", 0), nullptr);
+    menu->openMenu(true);  // nothing to open from
+    EXPECT_FALSE(menu->isOpened());
+}
+
 class MusicSwitch : public Toolbar {
 protected:
     ZKButton* addMusicToolbar() {
