@@ -199,6 +199,18 @@ TEST_F(FreePieces, TwoFingersTurnAnAttachedPieceWhichThenStaysOnHer) {
     EXPECT_NEAR(offsetFromBone(flower, "flower").y, offset.y, 0.01f);
 }
 
+TEST_F(FreePieces, AnotherItemOfTheSameCategoryWhileHoldingAPieceOnlyChangesItsPicture) {
+    ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 4, 3, nullptr, false));
+    ZKSprite* held = model->getMovingPiece();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(pieces(DressDesign, 4).empty()) << "not attached yet";
+    ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 4, 8, nullptr, false));
+    EXPECT_EQ(model->getMovingPiece(), held);
+    EXPECT_EQ(held->getSpriteFileName(), "game/02_dressDesign/05_decoration/decoration/decoration008.png");
+    ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 2, 1, nullptr, false));
+    EXPECT_NE(model->getMovingPiece(), held) << "another category makes a new piece";
+}
+
 TEST_F(FreePieces, TouchesOnTransparentPixelsPassThrough) {
     ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 4, 2, nullptr, true));
     ZKSprite* piece = pieces(DressDesign, 4).front().get();
