@@ -38,12 +38,16 @@ enum class PropertyKind {
     Deform,
     DrawOrder,
     Ik,
+    TransformConstraint,
+    PathPosition,
+    PathSpacing,
+    PathMix,
     Event
 };
 
 struct Property {
     PropertyKind kind;
-    int index;  // bone, slot or constraint index; 0 for draw order and events
+    int index;  // bone, slot or constraint index (within its kind); 0 for draw order and events
 };
 
 class Timeline {
@@ -77,7 +81,8 @@ private:
     std::vector<float> _curves;
 };
 
-// One to seven floats a key (angle, x/y, colours).
+// One to seven floats a key: bone angle or x/y, slot colours, transform constraint mixes
+// (rotate, translate, scale, shear), path position, spacing or mixes (rotate, translate).
 class ValueTimeline : public CurveTimeline {
 public:
     ValueTimeline(PropertyKind kind, int index, int channels)
@@ -90,6 +95,10 @@ public:
     Property getProperty() const override { return {_kind, _index}; }
 
 private:
+    void applyToSlot(Skeleton& skeleton, const float* v, bool keyed, float weight, MixMode mode) const;
+    void applyToBone(Skeleton& skeleton, float* v, bool keyed, float weight, MixMode mode) const;
+    void applyToConstraint(Skeleton& skeleton, const float* v, bool keyed, float weight, MixMode mode) const;
+
     PropertyKind _kind;
     int _index;
     int _channels;

@@ -142,7 +142,8 @@ void AnimationState::setCurrent(int trackIndex, TrackEntry* entry, bool interrup
 
 bool AnimationState::apply(Skeleton& skeleton) {
     const SkeletonData& data = skeleton.getData();
-    std::size_t propertyCount = 4 * data.bones.size() + 4 * data.slots.size() + data.ikConstraints.size() + 1;
+    std::size_t propertyCount = 4 * data.bones.size() + 4 * data.slots.size() + data.ikConstraints.size() +
+                                data.transformConstraints.size() + 3 * data.pathConstraints.size() + 1;
     if (_propertyStamps.size() != propertyCount) _propertyStamps.assign(propertyCount, 0);
 
     bool applied = false;
@@ -176,6 +177,7 @@ bool AnimationState::apply(Skeleton& skeleton) {
 
 int AnimationState::propertySlot(const Property& property, const SkeletonData& data) const {
     int bones = int(data.bones.size()), slots = int(data.slots.size());
+    int iks = int(data.ikConstraints.size()), transforms = int(data.transformConstraints.size());
     switch (property.kind) {
         case PropertyKind::Rotate:
         case PropertyKind::Translate:
@@ -189,8 +191,15 @@ int AnimationState::propertySlot(const Property& property, const SkeletonData& d
             return 4 * bones + property.index * 4 + (int(property.kind) - int(PropertyKind::Attachment));
         case PropertyKind::Ik:
             return 4 * bones + 4 * slots + property.index;
+        case PropertyKind::TransformConstraint:
+            return 4 * bones + 4 * slots + iks + property.index;
+        case PropertyKind::PathPosition:
+        case PropertyKind::PathSpacing:
+        case PropertyKind::PathMix:
+            return 4 * bones + 4 * slots + iks + transforms + property.index * 3 +
+                   (int(property.kind) - int(PropertyKind::PathPosition));
         default:
-            return 4 * bones + 4 * slots + int(data.ikConstraints.size());
+            return 4 * bones + 4 * slots + iks + transforms + 3 * int(data.pathConstraints.size());
     }
 }
 

@@ -103,7 +103,10 @@ TEST_P(SkeletonJsonExport, ReadsEverySection) {
     EXPECT_EQ(glove->weights, (std::vector<float>{1, 0.5f, 0.5f, 1}));
     EXPECT_EQ(glove->vertices, (std::vector<float>{0, 0, 0, 0, 10, 0, 5, 5}));
     EXPECT_EQ(glove->getWorldVerticesLength(), 6);
-    EXPECT_EQ(data.defaultSkin->getAttachment(handSlot, "mark"), nullptr) << "point attachments are skipped";
+    auto* mark = dynamic_cast<PointAttachment*>(data.defaultSkin->getAttachment(handSlot, "mark"));
+    ASSERT_TRUE(mark) << "point attachments are read";
+    EXPECT_FLOAT_EQ(mark->x, 3);
+    EXPECT_FLOAT_EQ(mark->y, 4);
     auto* hitbox = dynamic_cast<BoundingBoxAttachment*>(data.defaultSkin->getAttachment(hitSlot, "hitbox"));
     ASSERT_TRUE(hitbox);
     EXPECT_EQ(hitbox->getWorldVerticesLength(), 6);
@@ -245,7 +248,7 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
              R"(, "animations": {"a": {"deform": {"default": {"s": {"m": [{"offset": 4, "vertices": [1, 2, 3]}]}}}}})"),
          "more values"},
         {with(meshSkin + R"(, "animations": {"a": {"deform": {"default": {"s": {"nothing": [{}]}}}}})"),
-         "not a mesh"},
+         "not an attachment with vertices"},
         {with(R"("animations": {"a": {"events": [{"name": "ghost"}]}})"), "event 'ghost'"},
         {with(R"("animations": {"a": {"bones": {"arm": {"rotate": [{"time": 1}, {"time": 0.5}]}}}})"),
          "time order"},
@@ -272,7 +275,7 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
 
 TEST(SkeletonJson, ToleratesWhatRealExportsContain) {
     engine::setLogToStderr(false);
-    // A byte order mark, older inherit flags, whole numbers written as decimals, constraints we do not run,
+    // A byte order mark, older inherit flags, whole numbers written as decimals, constraints, clipping,
     // unknown attachment types and an old "draworder" key all read without an error.
     auto loaded = loadSkeleton(
         "\xEF\xBB\xBF"
