@@ -121,15 +121,17 @@ private:
 // Vertex positions of one attachment; keys hold whole vertex arrays (setup plus the keyed offsets).
 class DeformTimeline : public CurveTimeline {
 public:
-    DeformTimeline(int slotIndex, const VertexAttachment& attachment)
-        : _slotIndex(slotIndex), _attachment(attachment) {}
+    // `target` numbers the keyed (slot, attachment) pairs of the data: timelines of one pair blend
+    // together, those of another attachment on the same slot do not.
+    DeformTimeline(int slotIndex, const VertexAttachment& attachment, int target)
+        : _slotIndex(slotIndex), _target(target), _attachment(attachment) {}
     void addKey(float time, std::vector<float> vertices);
     void apply(Skeleton& skeleton, float time, float weight, MixMode mode) const override;
-    Property getProperty() const override { return {PropertyKind::Deform, _slotIndex}; }
+    Property getProperty() const override { return {PropertyKind::Deform, _target}; }
     const VertexAttachment& getAttachment() const { return _attachment; }
 
 private:
-    int _slotIndex;
+    int _slotIndex, _target;
     const VertexAttachment& _attachment;  // owned by a skin of the same data
     std::vector<std::vector<float>> _vertices;
 };

@@ -52,7 +52,9 @@ const VertexAttachment* asVertexAttachment(const Attachment* attachment) {
     return nullptr;
 }
 
-engine::Vec2 PointAttachment::computeWorldPosition(const Bone& bone) const { return bone.localToWorld({x, y}); }
+engine::Vec2 PointAttachment::computeWorldPosition(const Bone& bone) const {
+    return bone.localToWorld({x, y});
+}
 
 float PointAttachment::computeWorldRotation(const Bone& bone) const {
     // The direction turned in bone space, then carried into skeleton space by the bone's axes.

@@ -20,7 +20,8 @@ constexpr float kTiny = 1e-5f;
 
 PathConstraint::PathConstraint(const PathConstraintData& data, Skeleton& skeleton)
     : _data(data), _target(skeleton.getSlots()[std::size_t(data.target->index)].get()) {
-    for (const BoneData* bone : data.bones) _bones.push_back(skeleton.getBones()[std::size_t(bone->index)].get());
+    for (const BoneData* bone : data.bones)
+        _bones.push_back(skeleton.getBones()[std::size_t(bone->index)].get());
     _placements.reserve(_bones.size() + 1);
     setToSetupPose();
 }
@@ -97,7 +98,8 @@ PathConstraint::Placement PathConstraint::placeAt(float distance, bool closed) c
         float beyond = before ? distance : distance - total;
         return {end.x + cosDegrees(end.angle) * beyond, end.y + sinDegrees(end.angle) * beyond, end.angle};
     }
-    auto curve = std::size_t(std::lower_bound(_curveEnds.begin(), _curveEnds.end(), distance) - _curveEnds.begin());
+    auto curve =
+        std::size_t(std::lower_bound(_curveEnds.begin(), _curveEnds.end(), distance) - _curveEnds.begin());
     curve = std::min(curve, _curveEnds.size() - 1);
     float start = curve > 0 ? _curveEnds[curve - 1] : 0;
     float t;
@@ -154,8 +156,10 @@ void PathConstraint::apply() {
             float angle = here.angle;
             float toNextX = next.x - here.x, toNextY = next.y - here.y;
             float gap = std::hypot(toNextX, toNextY);
-            if (_data.rotateMode != RotateMode::Tangent && gap > kTiny) angle = atan2Degrees(toNextY, toNextX);
-            bone.rotateWorld(wrapDegrees(angle + _data.offsetRotation - bone.getWorldRotationX()) * rotateMix);
+            if (_data.rotateMode != RotateMode::Tangent && gap > kTiny)
+                angle = atan2Degrees(toNextY, toNextX);
+            bone.rotateWorld(wrapDegrees(angle + _data.offsetRotation - bone.getWorldRotationX()) *
+                             rotateMix);
             if (_data.rotateMode == RotateMode::ChainScale) {
                 float length = bone.getData().length * bone.getWorldScaleX();
                 if (length > kTiny) {

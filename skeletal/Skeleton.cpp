@@ -84,7 +84,6 @@ IkConstraint* Skeleton::findIkConstraint(const std::string& name) const {
     return findByName(_ikConstraints, name);
 }
 
-
 TransformConstraint* Skeleton::findTransformConstraint(const std::string& name) const {
     return findByName(_transformConstraints, name);
 }

@@ -51,7 +51,9 @@ public:
     const std::vector<std::unique_ptr<TransformConstraint>>& getTransformConstraints() const {
         return _transformConstraints;
     }
-    const std::vector<std::unique_ptr<PathConstraint>>& getPathConstraints() const { return _pathConstraints; }
+    const std::vector<std::unique_ptr<PathConstraint>>& getPathConstraints() const {
+        return _pathConstraints;
+    }
 
     // Changing skins keeps what is shown where the old skin showed something; from no skin, the
     // slots take their setup attachments from the new one. Unknown name: false, nothing changes.

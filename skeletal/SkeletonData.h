@@ -151,6 +151,7 @@ public:
     std::vector<std::unique_ptr<TransformConstraintData>> transformConstraints;
     std::vector<std::unique_ptr<PathConstraintData>> pathConstraints;
     std::vector<std::unique_ptr<Animation>> animations;
+    int deformTargetCount = 0;  // distinct (slot, attachment) pairs that deform timelines key
 };
 
 }  // namespace skeletal

@@ -355,7 +355,8 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(Skin& skin, int s
 }
 
 bool SkeletonJsonReader::readPath(const Value& map, PathAttachment& path) {
-    if (!boolean(map, "closed", false, path.closed) || !boolean(map, "constantSpeed", true, path.constantSpeed))
+    if (!boolean(map, "closed", false, path.closed) ||
+        !boolean(map, "constantSpeed", true, path.constantSpeed))
         return false;
     const Value* lengths = array(map, "lengths");
     if (!lengths) return error().empty();

@@ -202,7 +202,7 @@ bool SkeletonJsonReader::readIkTimelines(const Value& iks, std::vector<std::uniq
 }
 
 bool SkeletonJsonReader::readTransformTimelines(const Value& constraints,
-                                               std::vector<std::unique_ptr<Timeline>>& out) {
+                                                std::vector<std::unique_ptr<Timeline>>& out) {
     for (auto it = constraints.MemberBegin(); it != constraints.MemberEnd(); ++it) {
         std::string name = it->name.GetString();
         const auto& list = _data->transformConstraints;
@@ -253,12 +253,14 @@ bool SkeletonJsonReader::readPathTimelines(const Value& constraints,
             } else {
                 return fail("path constraint '" + name + "': unknown timeline '" + type + "'");
             }
-            auto timeline = std::make_unique<ValueTimeline>(kind, index, kind == PropertyKind::PathMix ? 2 : 1);
+            auto timeline =
+                std::make_unique<ValueTimeline>(kind, index, kind == PropertyKind::PathMix ? 2 : 1);
             for (const Value& key : typeIt->value.GetArray()) {
                 float time, v[2];
                 if (!readTime(key, timeline->times, time)) return false;
                 if (kind == PropertyKind::PathMix) {
-                    if (!number(key, "rotateMix", 1, v[0]) || !number(key, "translateMix", 1, v[1])) return false;
+                    if (!number(key, "rotateMix", 1, v[0]) || !number(key, "translateMix", 1, v[1]))
+                        return false;
                 } else if (!number(key, type.c_str(), 0, v[0])) {
                     return false;
                 }
@@ -293,7 +295,10 @@ bool SkeletonJsonReader::readDeformTimelines(const Value& deform,
                                 "' is not an attachment with vertices");
                 if (!it->value.IsArray()) return fail("deform '" + key + "' is not a list of keys");
                 const VertexAttachment& target = *attachment;
-                auto timeline = std::make_unique<DeformTimeline>(slotIndex, target);
+                auto [known, added] =
+                    _deformTargets.try_emplace({slotIndex, &target}, _data->deformTargetCount);
+                if (added) ++_data->deformTargetCount;
+                auto timeline = std::make_unique<DeformTimeline>(slotIndex, target, known->second);
                 for (const Value& frame : it->value.GetArray()) {
                     float time;
                     int offset;

@@ -60,7 +60,8 @@ bool SkeletonJsonReader::readIk(const Value& root) {
         ik->softness *= _scale;
         ik->bendDirection = bendPositive ? 1 : -1;
         if (!readBoneList(map, "IK '" + ik->name + "'", ik->bones)) return false;
-        if (ik->bones.empty() || ik->bones.size() > 2) return fail("IK '" + ik->name + "' needs one or two bones");
+        if (ik->bones.empty() || ik->bones.size() > 2)
+            return fail("IK '" + ik->name + "' needs one or two bones");
         if (ik->bones.size() == 2 && ik->bones[1]->parent != ik->bones[0])
             return fail("IK '" + ik->name + "': the second bone must be a child of the first");
         ik->target = _data->findBone(targetName);
@@ -108,8 +109,9 @@ bool SkeletonJsonReader::readPathConstraints(const Value& root) {
                                                                          {"percent", PositionMode::Percent}};
     static const std::pair<const char*, SpacingMode> spacingModes[] = {
         {"length", SpacingMode::Length}, {"fixed", SpacingMode::Fixed}, {"percent", SpacingMode::Percent}};
-    static const std::pair<const char*, RotateMode> rotateModes[] = {
-        {"tangent", RotateMode::Tangent}, {"chain", RotateMode::Chain}, {"chainScale", RotateMode::ChainScale}};
+    static const std::pair<const char*, RotateMode> rotateModes[] = {{"tangent", RotateMode::Tangent},
+                                                                     {"chain", RotateMode::Chain},
+                                                                     {"chainScale", RotateMode::ChainScale}};
     for (const Value& map : list->GetArray()) {
         if (!map.IsObject()) return fail("a path constraint is not an object");
         auto c = std::make_unique<PathConstraintData>();
@@ -118,9 +120,10 @@ bool SkeletonJsonReader::readPathConstraints(const Value& root) {
             !boolean(map, "skin", false, c->skinRequired) || !string(map, "target", "", targetName) ||
             !string(map, "positionMode", "percent", positionMode) ||
             !string(map, "spacingMode", "length", spacingMode) ||
-            !string(map, "rotateMode", "tangent", rotateMode) || !number(map, "rotation", 0, c->offsetRotation) ||
-            !number(map, "position", 0, c->position) || !number(map, "spacing", 0, c->spacing) ||
-            !number(map, "rotateMix", 1, c->rotateMix) || !number(map, "translateMix", 1, c->translateMix))
+            !string(map, "rotateMode", "tangent", rotateMode) ||
+            !number(map, "rotation", 0, c->offsetRotation) || !number(map, "position", 0, c->position) ||
+            !number(map, "spacing", 0, c->spacing) || !number(map, "rotateMix", 1, c->rotateMix) ||
+            !number(map, "translateMix", 1, c->translateMix))
             return context("path constraint '" + c->name + "'");
         std::string owner = "path constraint '" + c->name + "'";
         if (c->name.empty()) return fail("a path constraint has no name");

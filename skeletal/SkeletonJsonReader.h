@@ -6,6 +6,7 @@
 #include "skeletal/JsonValues.h"
 #include "skeletal/SkeletonData.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ private:
     float _scale;
     std::unique_ptr<SkeletonData> _data;
     std::vector<PendingLinkedMesh> _linkedMeshes;
+    std::map<std::pair<int, const VertexAttachment*>, int> _deformTargets;  // (slot, attachment) -> number
 };
 
 }  // namespace skeletal

@@ -96,7 +96,8 @@ void Skeleton::updateCache() {
     for (std::size_t i = 0; i < _ikConstraints.size(); ++i)
         if (_ikConstraints[i]->active) order.push_back({_ikConstraints[i]->getData().order, 0, i});
     for (std::size_t i = 0; i < _transformConstraints.size(); ++i)
-        if (_transformConstraints[i]->active) order.push_back({_transformConstraints[i]->getData().order, 1, i});
+        if (_transformConstraints[i]->active)
+            order.push_back({_transformConstraints[i]->getData().order, 1, i});
     for (std::size_t i = 0; i < _pathConstraints.size(); ++i)
         if (_pathConstraints[i]->active) order.push_back({_pathConstraints[i]->getData().order, 2, i});
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
@@ -126,7 +127,8 @@ void Skeleton::updateCache() {
                     if (attachment->getType() != AttachmentType::Path) continue;
                     const auto& weights = static_cast<const PathAttachment&>(*attachment).bones;
                     for (std::size_t i = 0; i < weights.size(); i += std::size_t(weights[i]) + 1)
-                        for (int k = 1; k <= weights[i]; ++k) builder.place(*_bones[std::size_t(weights[i + std::size_t(k)])]);
+                        for (int k = 1; k <= weights[i]; ++k)
+                            builder.place(*_bones[std::size_t(weights[i + std::size_t(k)])]);
                 }
             }
             builder.placeConstraint(path, path->getBones());

@@ -22,7 +22,8 @@ float relativeScale(float own, float target, float offset, float mix) {
 
 TransformConstraint::TransformConstraint(const TransformConstraintData& data, Skeleton& skeleton)
     : _data(data), _target(skeleton.getBones()[std::size_t(data.target->index)].get()) {
-    for (const BoneData* bone : data.bones) _bones.push_back(skeleton.getBones()[std::size_t(bone->index)].get());
+    for (const BoneData* bone : data.bones)
+        _bones.push_back(skeleton.getBones()[std::size_t(bone->index)].get());
     setToSetupPose();
 }
 
