@@ -264,6 +264,29 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
          "draw order"},
         {with(R"("animations": {"a": {"ik": {"none": []}}})"), "IK constraint 'none'"},
         {with(R"("events": {"e": {"int": 1.5}})"), "integer"},
+        {with(R"("transform": [{"name": "t", "bones": ["arm"], "target": "ghost"}])"), "target 'ghost'"},
+        {with(R"("transform": [{"name": "t", "bones": ["arm", "arm"], "target": "root"}])"), "listed twice"},
+        {with(R"("transform": [{"name": "t", "target": "root"}])"), "has no bones"},
+        {with(R"("path": [{"name": "p", "bones": ["arm"], "target": "nowhere"}])"), "target slot 'nowhere'"},
+        {with(R"("path": [{"name": "p", "bones": ["arm"], "target": "s", "rotateMode": "spin"}])"),
+         "rotate mode"},
+        {with(R"("path": [{"name": "p", "bones": ["arm"], "target": "s", "spacingMode": "wide"}])"),
+         "spacing mode"},
+        {with(
+             R"("skins": {"default": {"s": {"c": {"type": "clipping", "end": "gone", "vertexCount": 0, "vertices": []}}}})"),
+         "end slot 'gone'"},
+        {with(
+             R"("skins": {"default": {"s": {"p": {"type": "path", "vertexCount": 2, "vertices": [0, 0, 1, 1]}}}})"),
+         "three vertices a knot"},
+        {with(
+             R"("skins": {"default": {"s": {"p": {"type": "path", "vertexCount": 70000, "vertices": []}}}})"),
+         "vertexCount"},
+        {with(R"("skins": [{"name": "x", "transform": ["none"]}])"), "'transform' is not found"},
+        {with(R"("animations": {"a": {"transform": {"none": []}}})"), "transform constraint 'none'"},
+        {with(
+             R"("path": [{"name": "p", "bones": ["arm"], "target": "s"}], "animations": {"a": {"paths": {"p": {"twist": []}}}})"),
+         "unknown timeline 'twist'"},
+        {with(R"("animations": {"a": {"path": {"none": {}}}})"), "path constraint 'none'"},
     };
     for (const auto& [json, message] : cases) {
         auto loaded = loadSkeleton(json);
