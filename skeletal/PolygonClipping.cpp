@@ -110,28 +110,56 @@ std::size_t decomposeConvex(const float* polygon, std::size_t count, std::vector
     return used;
 }
 
-bool clipToConvex(const float* subject, std::size_t subjectCount, const std::vector<float>& clip,
-                  std::vector<float>& out, std::vector<float>& scratch) {
-    out.assign(subject, subject + 2 * subjectCount);
+ClipResult clipToConvex(const float* subject, std::size_t subjectCount, const std::vector<float>& clip,
+                        std::vector<float>& out, std::vector<float>& scratch) {
     std::size_t clipCount = clip.size() / 2;
-    for (std::size_t e = 0; e < clipCount && out.size() >= 6; ++e) {
+    // Most triangles lie wholly inside or wholly beyond one edge: settle those without cutting.
+    bool inside = true;
+    for (std::size_t e = 0; e < clipCount; ++e) {
         float ax = clip[2 * e], ay = clip[2 * e + 1];
         float bx = clip[2 * ((e + 1) % clipCount)], by = clip[2 * ((e + 1) % clipCount) + 1];
-        scratch.swap(out);
-        out.clear();
-        std::size_t n = scratch.size() / 2;
+        std::size_t outsideCount = 0;
+        for (std::size_t i = 0; i < subjectCount; ++i)
+            outsideCount += cross(ax, ay, bx, by, subject[2 * i], subject[2 * i + 1]) < 0;
+        if (outsideCount == subjectCount) return ClipResult::Outside;
+        inside = inside && outsideCount == 0;
+    }
+    if (inside) return ClipResult::Inside;
+
+    // Each edge adds at most one point.
+    std::size_t capacity = 2 * (subjectCount + clipCount);
+    out.resize(capacity);
+    scratch.resize(capacity);
+    std::copy(subject, subject + 2 * subjectCount, out.begin());
+    std::size_t count = subjectCount;
+    for (std::size_t e = 0; e < clipCount && count >= 3; ++e) {
+        float ax = clip[2 * e], ay = clip[2 * e + 1];
+        float bx = clip[2 * ((e + 1) % clipCount)], by = clip[2 * ((e + 1) % clipCount) + 1];
+        out.swap(scratch);
+        const float* in = scratch.data();
+        float* kept = out.data();
+        std::size_t n = count;
+        count = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            float px = scratch[2 * i], py = scratch[2 * i + 1];
-            float qx = scratch[2 * ((i + 1) % n)], qy = scratch[2 * ((i + 1) % n) + 1];
+            float px = in[2 * i], py = in[2 * i + 1];
+            std::size_t j = i + 1 == n ? 0 : i + 1;
+            float qx = in[2 * j], qy = in[2 * j + 1];
             float sideP = cross(ax, ay, bx, by, px, py), sideQ = cross(ax, ay, bx, by, qx, qy);
-            if (sideP >= 0) out.insert(out.end(), {px, py});
+            if (sideP >= 0) {
+                kept[2 * count] = px;
+                kept[2 * count + 1] = py;
+                ++count;
+            }
             if ((sideP >= 0) != (sideQ >= 0)) {
                 float t = sideP / (sideP - sideQ);
-                out.insert(out.end(), {px + (qx - px) * t, py + (qy - py) * t});
+                kept[2 * count] = px + (qx - px) * t;
+                kept[2 * count + 1] = py + (qy - py) * t;
+                ++count;
             }
         }
     }
-    return out.size() >= 6;
+    out.resize(2 * count);
+    return count >= 3 ? ClipResult::Clipped : ClipResult::Outside;
 }
 
 }  // namespace skeletal

@@ -13,9 +13,15 @@ namespace skeletal {
 std::size_t decomposeConvex(const float* polygon, std::size_t count, std::vector<float>& scratch,
                             std::vector<int>& indexScratch, std::vector<std::vector<float>>& parts);
 
+enum class ClipResult {
+    Outside,  // nothing of the subject is left
+    Inside,   // the subject lies wholly inside; `out` is untouched
+    Clipped,  // what is left is in `out`
+};
+
 // The part of `subject` inside the convex counter-clockwise `clip` (Sutherland–Hodgman) into
-// `out`; `scratch` is working space. False when nothing is left.
-bool clipToConvex(const float* subject, std::size_t subjectCount, const std::vector<float>& clip,
-                  std::vector<float>& out, std::vector<float>& scratch);
+// `out`; `scratch` is working space.
+ClipResult clipToConvex(const float* subject, std::size_t subjectCount, const std::vector<float>& clip,
+                        std::vector<float>& out, std::vector<float>& scratch);
 
 }  // namespace skeletal

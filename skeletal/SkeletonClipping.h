@@ -32,6 +32,9 @@ public:
     const std::vector<uint16_t>& getIndices() const { return _indices; }
 
 private:
+    // Adds the cut polygon in _clipped, fanned into triangles, with UVs from the source triangle.
+    void appendClipped(const float* triangle, const float* uvs, const std::size_t* corners, uint16_t base);
+
     bool _active = false;
     const SlotData* _endSlot = nullptr;  // null: to the end of the draw order
     std::size_t _partCount = 0;
