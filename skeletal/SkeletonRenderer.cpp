@@ -251,8 +251,13 @@ void SkeletonRenderer::drawTwoColorBatch(std::size_t index) const {
     // Runs while the frame renders, after the renderer has drawn what it batched before.
     const Batch& batch = _batches[index];
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    _program->use();
-    _program->setProjection(renderer->getProjection());
+    // A stencil pass's override (alpha test) wins, as it does for batched draws.
+    engine::GLProgram* program =
+        renderer->getProgramOverride() ? renderer->getProgramOverride() : _program.get();
+    program->use();
+    program->setProjection(renderer->getProjection());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);  // the arrays below are client memory
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batch.texture->getName());
     glEnable(GL_BLEND);

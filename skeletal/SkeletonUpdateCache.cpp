@@ -52,6 +52,18 @@ public:
         for (const auto& bone : _bones) place(*bone);
     }
 
+    // The bones weighting any path `skin` holds for the slot: a path constraint reads them.
+    void placePathWeights(const Skin& skin, int slotIndex) {
+        for (const auto& [key, attachment] : skin.getAttachments(slotIndex)) {
+            if (attachment->getType() != AttachmentType::Path) continue;
+            // Per vertex: an influence count, then that many bone indices.
+            const std::vector<int>& weights = static_cast<const PathAttachment&>(*attachment).bones;
+            for (std::size_t i = 0; i < weights.size(); i += std::size_t(weights[i]) + 1)
+                for (std::size_t k = 1; k <= std::size_t(weights[i]); ++k)
+                    place(*_bones[std::size_t(weights[i + k])]);
+        }
+    }
+
 private:
     const std::vector<std::unique_ptr<Bone>>& _bones;
     std::vector<Skeleton::UpdateStep>& _cache;
@@ -88,18 +100,20 @@ void Skeleton::updateCache() {
     }
 
     // The three kinds in one sequence by `order`; equal orders keep IK, transform, path.
+    enum Kind { kIk, kTransform, kPath };
     struct Entry {
-        int order, kind;
+        int order;
+        Kind kind;
         std::size_t index;
     };
     std::vector<Entry> order;
     for (std::size_t i = 0; i < _ikConstraints.size(); ++i)
-        if (_ikConstraints[i]->active) order.push_back({_ikConstraints[i]->getData().order, 0, i});
+        if (_ikConstraints[i]->active) order.push_back({_ikConstraints[i]->getData().order, kIk, i});
     for (std::size_t i = 0; i < _transformConstraints.size(); ++i)
         if (_transformConstraints[i]->active)
-            order.push_back({_transformConstraints[i]->getData().order, 1, i});
+            order.push_back({_transformConstraints[i]->getData().order, kTransform, i});
     for (std::size_t i = 0; i < _pathConstraints.size(); ++i)
-        if (_pathConstraints[i]->active) order.push_back({_pathConstraints[i]->getData().order, 2, i});
+        if (_pathConstraints[i]->active) order.push_back({_pathConstraints[i]->getData().order, kPath, i});
     std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
         return std::tie(a.order, a.kind) < std::tie(b.order, b.kind);
     });
@@ -107,11 +121,11 @@ void Skeleton::updateCache() {
     _updateCache.clear();
     CacheBuilder builder(_bones, _updateCache);
     for (const Entry& entry : order) {
-        if (entry.kind == 0) {
+        if (entry.kind == kIk) {
             IkConstraint* ik = _ikConstraints[entry.index].get();
             builder.place(*ik->getTarget());
             builder.placeConstraint(ik, ik->getBones());
-        } else if (entry.kind == 1) {
+        } else if (entry.kind == kTransform) {
             TransformConstraint* transform = _transformConstraints[entry.index].get();
             builder.place(*transform->getTarget());
             builder.placeConstraint(transform, transform->getBones());
@@ -119,18 +133,8 @@ void Skeleton::updateCache() {
             PathConstraint* path = _pathConstraints[entry.index].get();
             Slot& slot = *path->getTarget();
             builder.place(slot.getBone());
-            // Any path the slot may show, weighted to bones, needs those bones first.
-            int slotIndex = slot.getData().index;
-            for (const Skin* source : {skin, _data.defaultSkin}) {
-                if (!source) continue;
-                for (const auto& [key, attachment] : source->getAttachments(slotIndex)) {
-                    if (attachment->getType() != AttachmentType::Path) continue;
-                    const auto& weights = static_cast<const PathAttachment&>(*attachment).bones;
-                    for (std::size_t i = 0; i < weights.size(); i += std::size_t(weights[i]) + 1)
-                        for (int k = 1; k <= weights[i]; ++k)
-                            builder.place(*_bones[std::size_t(weights[i + std::size_t(k)])]);
-                }
-            }
+            for (const Skin* source : {skin, _data.defaultSkin})
+                if (source) builder.placePathWeights(*source, slot.getData().index);
             builder.placeConstraint(path, path->getBones());
         }
     }
