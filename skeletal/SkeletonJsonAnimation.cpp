@@ -304,6 +304,11 @@ bool SkeletonJsonReader::readDeformTimelines(const Value& deform,
                     int offset;
                     if (!readTime(frame, timeline->times, time) || !integer(frame, "offset", 0, offset))
                         return false;
+                    // Each key holds a whole vertex array: a few bytes of keys must not claim gigabytes.
+                    _deformValues += target.vertices.size();
+                    if (_deformValues > kMaxDeformValues)
+                        return fail("deform keys hold more vertex values than " +
+                                    std::to_string(kMaxDeformValues));
                     std::vector<float> vertices = target.vertices;
                     const Value* values = array(frame, "vertices");
                     if (!error().empty()) return false;

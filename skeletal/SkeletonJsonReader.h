@@ -82,6 +82,9 @@ private:
     std::unique_ptr<SkeletonData> _data;
     std::vector<PendingLinkedMesh> _linkedMeshes;
     std::map<std::pair<int, const VertexAttachment*>, int> _deformTargets;  // (slot, attachment) -> number
+    // All deform keys of a file together; real exports stay far below.
+    static constexpr std::size_t kMaxDeformValues = std::size_t(1) << 24;
+    std::size_t _deformValues = 0;
 };
 
 }  // namespace skeletal

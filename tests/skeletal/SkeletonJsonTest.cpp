@@ -351,3 +351,21 @@ TEST(SkeletonJson, LinkedMeshesResolveInAnyOrderAndShareTheRootsDeform) {
     EXPECT_EQ(b->triangles, mesh->triangles);
     EXPECT_EQ(b->getRegion(), loaded.atlas->findRegion("box"));
 }
+
+TEST(SkeletonJson, DeformKeysCannotClaimUnboundedMemory) {
+    // Every key copies the mesh's whole vertex array: 200 empty keys on a 65535-vertex mesh would
+    // take 100 MB from a few kilobytes of keys, so the file is refused instead.
+    std::string uvs, vertices, keys;
+    for (int i = 0; i < 65535; ++i) {
+        uvs += i ? ", 0, 0" : "0, 0";
+        vertices += i ? ", 1, 1" : "1, 1";
+    }
+    for (int i = 0; i < 200; ++i) keys += i ? ", {}" : "{}";
+    auto loaded = loadSkeleton(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
+      "skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "triangles": [0, 1, 2], "uvs": [)" +
+                               uvs + R"(], "vertices": [)" + vertices + R"(]}}}},
+      "animations": {"a": {"deform": {"default": {"s": {"m": [)" +
+                               keys + "]}}}}}}");
+    EXPECT_FALSE(loaded.data);
+    EXPECT_NE(loaded.error.find("deform keys hold more vertex values"), std::string::npos) << loaded.error;
+}
