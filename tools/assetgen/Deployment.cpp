@@ -18,7 +18,9 @@ constexpr const char* kDeployment = R"({
   "Google:THIS_APP_STORE_URL_PREFIX.Chinese": "market://details?id=",
   "Google:THIS_APP_STORE_URL_LONG.Chinese": "https://app.mi.com/details?id=com.quenzo.velorine",
   "Google:EMAIL_FEEDBACK_ADDRESS": "feedback@velorine.example",
-  "ShowAddressee": "show@velorine.example"
+  "ShowAddressee": "show@velorine.example",
+  "parentsPageAddress": "https://velorine.example/parents",
+  "awardPageAddress": "https://velorine.example/award"
 }
 )";
 
