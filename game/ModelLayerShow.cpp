@@ -22,6 +22,11 @@ constexpr int kDecorationZOrder = 990;
 constexpr int kShadowClipZOrder = 1000;
 constexpr uint8_t kShadowOpacity = 125;
 constexpr float kOpenDelay = 1.0f;
+// Where the two clips sit in _showNodes.
+constexpr std::size_t kPrincessClip = 0, kShadowClip = 1;
+// Points around her bounds: rounding to pixels, and a skeleton posing after this update, cut
+// nothing off.
+constexpr float kBoundsMargin = 4;
 
 struct DecorationFiles {
     const char* json;
@@ -57,6 +62,15 @@ engine::FiniteTimeAction* callOf(const ModelLayer::ShowCallback& callback) {
         ModelLayer::ShowCallback call = callback;
         call();
     });
+}
+
+// Where `node` and its visible descendants draw, in the space `toSpace` maps its parent's space to.
+engine::Rect drawnBounds(const engine::Node& node, const engine::AffineTransform& toSpace) {
+    engine::Rect bounds = toSpace.apply(node.getBoundingBox());
+    const engine::AffineTransform childrenToSpace = toSpace * node.getNodeToParentTransform();
+    for (const engine::Node* child : node.getChildren())
+        if (child->isVisible()) bounds = bounds.unionWithRect(drawnBounds(*child, childrenToSpace));
+    return bounds;
 }
 
 }  // namespace
@@ -116,6 +130,14 @@ void ModelLayer::showModelShowShadow(ShowCallback afterClose, ShowCallback after
 
 void ModelLayer::update(float) {
     if (!_shadowTexture || !_modelSkeleton) return;
+    // The clips hold only her and her silhouette, so their stencil work can stop at her bounds.
+    // Both clips sit at one place, her parent's. Her skeletons were scheduled before this update
+    // and have posed for the frame.
+    engine::Rect bounds = drawnBounds(*_modelSkeleton, engine::AffineTransform::identity());
+    bounds = {bounds.origin.x - kBoundsMargin, bounds.origin.y - kBoundsMargin,
+              bounds.size.width + 2 * kBoundsMargin, bounds.size.height + 2 * kBoundsMargin};
+    for (std::size_t clip : {kPrincessClip, kShadowClip})
+        static_cast<engine::ClippingNode*>(_showNodes[clip].get())->setDrawArea(bounds);
     _shadowTexture->beginWithClear(0, 0, 0, 0);
     _shadowTexture->visitNode(_modelSkeleton);
     _shadowTexture->end();

@@ -86,6 +86,8 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
         return;
     }
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    _scissored = _drawArea.size.width > 0 && _drawArea.size.height > 0;
+    if (_scissored) _drawAreaInWorld = _modelViewTransform.apply(_drawArea);
 
     // Global z-orders sort only inside the group: the stencil pass (a group of its own) runs first
     // and the restore last, whatever the orders of the stencil and the children.
@@ -125,6 +127,8 @@ void ClippingNode::beforeStencil(Renderer* renderer) {
     glGetBooleanv(GL_COLOR_WRITEMASK, _saved.colorMask);
     glGetBooleanv(GL_DEPTH_WRITEMASK, &_saved.depthMask);
     _savedProgramOverride = renderer->getProgramOverride();
+    // Before the clear: the scissor limits it too.
+    if (_scissored) renderer->pushScissor(_drawAreaInWorld);
 
     // The stencil never reaches the colour buffer.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -183,6 +187,7 @@ void ClippingNode::afterChildren(Renderer* renderer) {
     if (!_saved.enabled) glDisable(GL_STENCIL_TEST);
     if (_level >= 0) renderer->setStencilLevel(_level);
     _level = -1;
+    if (_scissored) renderer->popScissor();
 }
 
 }  // namespace engine

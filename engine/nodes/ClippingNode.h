@@ -40,6 +40,13 @@ public:
     void setInverted(bool inverted) { _inverted = inverted; }
     bool isInverted() const { return _inverted; }
 
+    // Keeps the stencil passes and the children inside `area`, in this node's space, so that a
+    // caller who knows where the children draw spares the rest of the window the stencil work; it
+    // must hold all they draw. Zero size, the default, limits nothing. On the screen only: the
+    // limit is a scissor in design points.
+    void setDrawArea(const Rect& area) { _drawArea = area; }
+    const Rect& getDrawArea() const { return _drawArea; }
+
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExitTransitionDidStart() override;
@@ -67,6 +74,10 @@ private:
     Node* _stencil = nullptr;  // retained
     float _alphaThreshold = 1;
     bool _inverted = false;
+    Rect _drawArea;
+    // Of this frame's visit, for its render.
+    bool _scissored = false;
+    Rect _drawAreaInWorld;
 
     GroupCommand _group, _stencilGroup;
     CustomCommand _beforeStencilCommand, _afterStencilCommand, _afterChildrenCommand;

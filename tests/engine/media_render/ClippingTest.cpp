@@ -216,6 +216,26 @@ TEST_F(Clipping, TwoClipsShareAStencilThatIsAlsoDrawnAndShowASilhouetteInsideIt)
     }
 }
 
+TEST_F(Clipping, ADrawAreaInTheClipsSpaceBoundsItsChildrenButNotLaterNodes) {
+    engine::Scene* scene = gl.runScene();
+    ClippingNode* clip = clipOf(squareStencil({150, 200}, 100), /*inverted*/ true, kRed);
+    clip->setPosition(50, 0);  // the stencil covers x 150..250 of the world, the area x 150..450
+    clip->setDrawArea({100, 100, 300, 300});
+    scene->addChild(clip);
+    Sprite* after = Sprite::createWithTexture(test::solidTexture(kBlue, 40, 40));
+    after->setPosition(600, 900);
+    scene->addChild(after);
+    for (int frame = 0; frame < 2; ++frame) {
+        gl.step();
+        EXPECT_TRUE(test::colorNear(gl.readPixel({270, 150}), kRed)) << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({445, 395}), kRed)) << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({200, 200}), kBlack)) << "under the stencil, " << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({140, 150}), kBlack)) << "left of the area, " << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({300, 410}), kBlack)) << "above the area, " << frame;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({600, 900}), kBlue)) << frame;
+    }
+}
+
 TEST_F(Clipping, GlobalZOrdersOfTheStencilAndTheChildrenStayInsideTheClip) {
     engine::Scene* scene = gl.runScene();
     Sprite* stencil = squareStencil({200, 200}, 100);

@@ -162,5 +162,31 @@ TEST_F(ShowEffect, InsideTheClosedDecorationHerSilhouetteFollowsHerEveryFrame) {
     model->hideModelShowShadow();
 }
 
+TEST_F(ShowEffect, BothClipsKeepTheirWorkToAnAreaThatHoldsAllOfHer) {
+    model->changeModelBigOrSmall(Small, Big, false);
+    model->changeModelWing(3);
+    model->changeModelBelt(5, true);
+    ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 2, 1, nullptr, true));
+    model->showModelShowShadow({}, {});
+    gl.step(30);
+    const engine::Node* parts[] = {body, model->getHairFront(), model->getHairBack(), model->getWings(),
+                                   model->getBeltSprite(), model->getDressDesignVector(DressDesign, 2)->front().get()};
+    std::vector<engine::ClippingNode*> clips;
+    for (engine::Node* child : layout->getChildren())
+        if (auto* clip = dynamic_cast<engine::ClippingNode*>(child)) clips.push_back(clip);
+    ASSERT_EQ(clips.size(), 2u);
+    for (const engine::ClippingNode* clip : clips) {
+        engine::Rect area = clip->getNodeToWorldTransform().apply(clip->getDrawArea());
+        for (const engine::Node* part : parts) {
+            ASSERT_TRUE(part);
+            engine::Rect box = part->getParent()->getNodeToWorldTransform().apply(part->getBoundingBox());
+            EXPECT_TRUE(area.containsPoint({box.getMinX(), box.getMinY()}) &&
+                        area.containsPoint({box.getMaxX(), box.getMaxY()}))
+                << "clip inverted " << clip->isInverted() << ", part at " << box.getMinX() << ", " << box.getMinY();
+        }
+    }
+    model->hideModelShowShadow();
+}
+
 }  // namespace
 }  // namespace modeltest
