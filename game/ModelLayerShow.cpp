@@ -129,7 +129,8 @@ void ModelLayer::showModelShowShadow(ShowCallback afterClose, ShowCallback after
 }
 
 void ModelLayer::update(float) {
-    if (!_shadowTexture || !_modelSkeleton) return;
+    // A frame that is not drawn shows no silhouette.
+    if (!_shadowTexture || !_modelSkeleton || !engine::Director::getInstance()->drawsFrames()) return;
     // The clips hold only her and her silhouette, so their stencil work can stop at her bounds.
     // Both clips sit at one place, her parent's. Her skeletons were scheduled before this update
     // and have posed for the frame.

@@ -159,10 +159,11 @@ void Director::mainLoop() {
 void Director::drawScene() {
     calculateDeltaTime();
     if (!_paused) _scheduler->update(_deltaTime);
-    if (_view) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const bool draws = _view && _drawsFrames;
+    if (draws) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (_nextScene) setNextScene();
     if (_runningScene) _runningScene->visit(_renderer, AffineTransform::identity(), 0);
-    if (_view) {
+    if (draws) {
         _renderer->render();
         _view->swapBuffers();
     } else {
@@ -200,6 +201,7 @@ void Director::reset() {
     setOpenGLView(nullptr);
     _animating = true;
     _paused = false;
+    _drawsFrames = true;
     _nextDeltaZero = true;
     _totalFrames = 0;
     _deltaTime = 0;

@@ -73,6 +73,10 @@ public:
     bool isPaused() const { return _paused; }
     void setAnimationInterval(double seconds) { _animationInterval = seconds; }
     double getAnimationInterval() const { return _animationInterval; }
+    // While false, frames update and visit the scene but leave the screen as it is (render
+    // textures still draw their passes): for tests and tools that need time to pass, not pixels.
+    void setDrawsFrames(bool draws) { _drawsFrames = draws; }
+    bool drawsFrames() const { return _drawsFrames; }
     // Seconds of the last frame's update.
     float getDeltaTime() const { return _deltaTime; }
     uint64_t getTotalFrames() const { return _totalFrames; }
@@ -115,6 +119,7 @@ private:
     bool _endRequested = false;
     bool _nextDeltaZero = true;
     bool _displayStats = false;
+    bool _drawsFrames = true;
     double _animationInterval = 1.0 / 60;
     double _lastFrameTime = 0;
     float _deltaTime = 0;

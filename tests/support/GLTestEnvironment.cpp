@@ -49,8 +49,26 @@ engine::Scene* GLTestEnvironment::runScene(engine::Scene* scene) {
     return scene;
 }
 
+// Only the last frame of a step can be looked at; drawing the others on software GL would cost
+// most of a test's time.
 void GLTestEnvironment::step(int frames) {
-    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop();
+    if (frames <= 0) return;
+    runFrames(frames - 1);
+    engine::Director::getInstance()->mainLoop();
+    _lastFrameDrawn = true;
+}
+
+void GLTestEnvironment::advance(int frames) {
+    if (frames <= 0) return;
+    runFrames(frames);
+    _lastFrameDrawn = false;
+}
+
+void GLTestEnvironment::runFrames(int frames) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setDrawsFrames(false);
+    for (int i = 0; i < frames; ++i) director->mainLoop();
+    director->setDrawsFrames(true);
 }
 
 engine::Color4B GLTestEnvironment::readPixel(const engine::Vec2& designPoint) const {
@@ -61,6 +79,7 @@ engine::Color4B GLTestEnvironment::readPixel(const engine::Vec2& designPoint) co
 }
 
 engine::Color4B GLTestEnvironment::readPixelAt(int x, int y) const {
+    if (!_lastFrameDrawn) ADD_FAILURE() << "reading pixels of a frame that was not drawn: step() draws, advance() does not";
     unsigned char rgba[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

@@ -33,15 +33,22 @@ public:
 
     // Runs `scene` (a new empty one when null) and draws one frame so that it is running.
     engine::Scene* runScene(engine::Scene* scene = nullptr);
-    // Runs the director's main loop `frames` times (1/60 s of virtual time each).
+    // Runs the director's main loop `frames` times (1/60 s of virtual time each); only the last
+    // frame is drawn on the screen, the others update and visit the scene.
     void step(int frames = 1);
+    // Runs frames as step() does but draws none of them: for tests that look at state, not pixels.
+    void advance(int frames = 1);
 
-    // The colour of the last frame at a design point, or at a frame pixel (GL's y up).
+    // The colour of the last frame at a design point, or at a frame pixel (GL's y up). A failure
+    // when the last frame was not drawn (advance).
     engine::Color4B readPixel(const engine::Vec2& designPoint) const;
     engine::Color4B readPixelAt(int x, int y) const;
 
 private:
+    void runFrames(int frames);
+
     engine::RefPtr<engine::HeadlessGLView> _view;
+    bool _lastFrameDrawn = true;  // only advance() leaves the screen behind
 };
 
 // A fixture with the default environment that skips when no GL is available.

@@ -4,6 +4,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -162,6 +163,37 @@ TEST_F(Pixels, NestedScissorsClipToTheirOverlapAndPopRestoresTheOuterClip) {
     renderer->popScissor();
     EXPECT_TRUE(test::colorNear(gl.readPixel({15, 15}), kRed));
     EXPECT_TRUE(test::colorNear(gl.readPixel({35, 15}), kBlack));
+}
+
+TEST_F(Pixels, AFrameNotDrawnLeavesTheScreenAsItWasYetUpdatesAndDrawsRenderTextures) {
+    engine::Scene* scene = gl.runScene();
+    Sprite* sprite = Sprite::createWithTexture(test::solidTexture(kRed, 40, 40));
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    engine::RenderTexture* target = engine::RenderTexture::create(8, 8);
+    ASSERT_NE(target, nullptr);
+    scene->addChild(target);
+    int updates = 0;
+    sprite->schedule([&](float) {
+        ++updates;
+        target->clear(0, 1, 0, 1);
+    }, 0, "frame");
+    gl.step();
+    sprite->setPosition(300, 100);
+    target->clear(0, 0, 1, 1);
+
+    Director* director = Director::getInstance();
+    director->setDrawsFrames(false);
+    director->mainLoop();
+    director->setDrawsFrames(true);
+    EXPECT_EQ(updates, 2);
+    EXPECT_TRUE(test::colorNear(test::pixelOf(*target->newImage(), 4, 4), kGreen));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({100, 100}), kRed)) << "the last frame drawn";
+    EXPECT_TRUE(test::colorNear(gl.readPixel({300, 100}), kBlack));
+
+    director->mainLoop();
+    EXPECT_TRUE(test::colorNear(gl.readPixel({100, 100}), kBlack));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({300, 100}), kRed));
 }
 
 TEST(PixelsOnAWiderScreen, NoBorderScalesUpKeepsTheMiddleAndCropsTopAndBottom) {

@@ -67,7 +67,7 @@ TEST_F(ModelTest, PresentationsTakeTheMarkersPlaceAndScale) {
     EXPECT_EQ(model->getModelSize(), Small);
 
     model->changeModelBigOrSmall(Big, Small, true);
-    gl.step(40);  // 0.5 s and a little more
+    gl.advance(40);  // 0.5 s and a little more
     EXPECT_NEAR(body->getPositionX(), bigPlace.x, 0.01f);
     EXPECT_NEAR(body->getPositionY(), bigPlace.y, 0.01f);
     EXPECT_FLOAT_EQ(body->getScaleX(), bigScale);
@@ -77,7 +77,7 @@ TEST_F(ModelTest, PresentationsTakeTheMarkersPlaceAndScale) {
     model->changeModelBigOrSmall(Small, Small02, true);
     EXPECT_EQ(body->getPosition(), small->getPosition());
     EXPECT_FLOAT_EQ(body->getScaleX(), small->getScaleX());
-    gl.step(40);
+    gl.advance(40);
     EXPECT_NE(body->getPosition(), small02->getPosition()) << "the refused animation leaves no move behind";
 }
 
@@ -89,7 +89,7 @@ TEST_F(ModelTest, ASingleReactionEndsTheReactionLoop) {
     std::string reaction = body->getPlayingAnimationName(0);
     EXPECT_TRUE(reaction == "aniHappy01" || reaction == "aniHappy02" || reaction == "aniHappy03") << reaction;
     EXPECT_EQ(model->getHairFront()->getPlayingAnimationName(0), reaction) << "hair moves with her";
-    gl.step(int(60 * 2.3f));
+    gl.advance(int(60 * 2.3f));
     EXPECT_EQ(body->getPlayingAnimationName(0), "aniIdle") << "a finished reaction goes back to idling";
     EXPECT_EQ(model->getHairBack()->getPlayingAnimationName(0), "aniIdle");
 }
@@ -97,12 +97,12 @@ TEST_F(ModelTest, ASingleReactionEndsTheReactionLoop) {
 TEST_F(ModelTest, TheReactionLoopReactsAfterTwoIdleCycles) {
     float idle = body->getAnimation("aniIdle")->getDuration();
     model->playModelRandomAni(true);
-    gl.step(int(60 * 2 * idle) - 2);
+    gl.advance(int(60 * 2 * idle) - 2);
     EXPECT_EQ(body->getPlayingAnimationName(0), "aniIdle");
-    gl.step(4);
+    gl.advance(4);
     std::string reaction = body->getPlayingAnimationName(0);
     EXPECT_NE(reaction, "aniIdle");
-    gl.step(int(60 * body->getAnimation(reaction.c_str())->getDuration()) + 4);
+    gl.advance(int(60 * body->getAnimation(reaction.c_str())->getDuration()) + 4);
     EXPECT_EQ(body->getPlayingAnimationName(0), "aniIdle");
     EXPECT_TRUE(model->getActionByTag(ModelLayer::kRandomAniActionTag)) << "the loop goes on";
     model->stopModelRandomAni();
@@ -131,9 +131,9 @@ TEST_F(ShowEffect, CallsBackOnTimeEvenWithoutTheFirstCallbackAndPutsHerBackWhere
     auto* decoration = ZKSkeletonAnimation::createWithFile("game/skeleton/flower/flower", 1);
     float due = decoration->getAnimation("aniClose")->getDuration() +
                 decoration->getAnimation("aniOpen")->getDuration() + 1.0f;
-    gl.step(int(60 * due) - 3);
+    gl.advance(int(60 * due) - 3);
     EXPECT_EQ(opened, 0) << "the empty first callback does not shorten the wait";
-    gl.step(6);
+    gl.advance(6);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(ignored, 0);
 

@@ -69,7 +69,7 @@ TEST_F(ModelTest, TheWornCoatPickedAgainComesOffAndBackWithASparkle) {
     EXPECT_TRUE(model->changeModelCoat(7, true));
     EXPECT_EQ(picture(body, "coat"), "game/02_dressDesign/01_coat/coat/coat007.png");
     EXPECT_EQ(sparkles(), before + 1);
-    gl.step(150);
+    gl.advance(150);
     EXPECT_EQ(sparkles(), 0) << "finished sparkles go";
 }
 
@@ -149,7 +149,7 @@ TEST_F(ModelTest, WingsAndBeltFollowTheirBonesThroughAnimationAndSizeChanges) {
         model->changeModelBigOrSmall(size, model->getModelSize(), false);
         model->playModelAni("aniHappy01", false, 0, true);
         for (int frame = 0; frame < 20; ++frame) {
-            gl.step(1);
+            gl.advance(1);
             EXPECT_NEAR(world(wings).x, body->getBoneWorldPosition("wings").x, 0.5f) << size;
             EXPECT_NEAR(world(wings).y, body->getBoneWorldPosition("wings").y, 0.5f) << size;
             EXPECT_NEAR(world(belt).y, body->getBoneWorldPosition("belt").y, 0.5f) << size;
@@ -165,11 +165,11 @@ protected:
     // Runs her idle from its start until the left eye leaves its rest frame.
     void stepIntoBlink() {
         model->playModelAni("aniIdle", true, 0, true);
-        for (int frame = 0; frame < 180 && model->getEyeLFrame() == 1; ++frame) gl.step(1);
+        for (int frame = 0; frame < 180 && model->getEyeLFrame() == 1; ++frame) gl.advance(1);
         ASSERT_NE(model->getEyeLFrame(), 1) << "no blink";
     }
     void stepOutOfBlink() {
-        for (int frame = 0; frame < 60 && model->isPlayingAniEvent("eyeL"); ++frame) gl.step(1);
+        for (int frame = 0; frame < 60 && model->isPlayingAniEvent("eyeL"); ++frame) gl.advance(1);
         ASSERT_FALSE(model->isPlayingAniEvent("eyeL"));
     }
 };
@@ -205,7 +205,7 @@ TEST_F(MakeUpFrames, LipsTalkWithHerReactions) {
     model->playModelAni("aniHappy01", false, 0, true);
     bool talked = false;
     for (int frame = 0; frame < 120; ++frame) {
-        gl.step(1);
+        gl.advance(1);
         if (model->getLipFrame() == 1) continue;
         talked = true;
         char expected[96];

@@ -66,10 +66,10 @@ protected:
         press(from);
         for (int i = 1; i <= steps; ++i) {
             move(from + (to - from) * (float(i) / steps));
-            gl.step(1);
+            gl.advance(1);
         }
         release(to);
-        gl.step(1);
+        gl.advance(1);
     }
 
     // The piece's place on the body, which stays fixed relative to its bone while she moves.
@@ -102,7 +102,7 @@ TEST_F(FreePieces, ADraggedPieceDroppedOnHerStaysOnItsBoneThroughAnimationsAndSi
     for (ModelSize size : {Small02, Big, Small}) {
         model->changeModelBigOrSmall(size, model->getModelSize(), true);
         for (int frame = 0; frame < 40; ++frame) {
-            gl.step(1);
+            gl.advance(1);
             EXPECT_NEAR(offsetFromBone(piece, "skirt").x, offset.x, 0.01f) << size << " " << frame;
             EXPECT_NEAR(offsetFromBone(piece, "skirt").y, offset.y, 0.01f) << size << " " << frame;
         }
@@ -115,19 +115,19 @@ TEST_F(FreePieces, APieceDroppedBesideHerFallsAndGoes) {
     press({700, 600});
     for (int i = 1; i <= 6; ++i) {
         move({700.f - 40 * i, 600});
-        gl.step(1);
+        gl.advance(1);
     }
     piece = model->getMovingPiece();
     ASSERT_TRUE(piece);
     EXPECT_EQ(piece->getSpriteFileName(), "game/04_dressUp/03_flower/flower/flower004.png");
     move({620, 1250});
-    gl.step(1);
+    gl.advance(1);
     EXPECT_NEAR(world(piece.get()).x, 620, 1) << "it follows the finger";
     release({620, 1250});
-    gl.step(1);
+    gl.advance(1);
     EXPECT_TRUE(pieces(DressUp, 2).empty());
     EXPECT_EQ(model->getMovingPiece(), nullptr);
-    gl.step(24);
+    gl.advance(24);
     EXPECT_EQ(piece->getParent(), nullptr) << "gone after its fall";
 }
 
@@ -135,15 +135,15 @@ TEST_F(FreePieces, AnAttachedPieceIsMirroredByATapPinchedAndThrownAwayByADrag) {
     ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 4, 5, nullptr, true));
     ZKSprite* piece = pieces(DressDesign, 4).front().get();
     EXPECT_EQ(piece->getLocalZOrder(), 600);
-    gl.step(1);
+    gl.advance(1);
     Vec2 centre = world(piece);
 
     tap(centre);
-    gl.step(1);
+    gl.advance(1);
     EXPECT_FLOAT_EQ(piece->getScaleX(), -1);
     waitMs(400);
     tap(centre);
-    gl.step(1);
+    gl.advance(1);
     EXPECT_FLOAT_EQ(piece->getScaleX(), 1) << "a second tap mirrors it back";
     EXPECT_EQ(piece->getLocalZOrder(), 600) << "back at rest after each touch";
     EXPECT_EQ(model->getMovingPiece(), nullptr);
@@ -156,25 +156,25 @@ TEST_F(FreePieces, AnAttachedPieceIsMirroredByATapPinchedAndThrownAwayByADrag) {
     moveBoth(centre - Vec2{12, 0}, centre + Vec2{12 + kQuarter, 0});
     release(centre + Vec2{12 + kQuarter, 0}, 1);
     release(centre - Vec2{12, 0}, 0);
-    gl.step(1);
+    gl.advance(1);
     EXPECT_NEAR(piece->getScaleX(), 1.5f, 0.01f);
     EXPECT_EQ(pieces(DressDesign, 4).size(), 1u);
     Vec2 offset = offsetFromBone(piece, "skirt");
-    gl.step(30);
+    gl.advance(30);
     EXPECT_NEAR(offsetFromBone(piece, "skirt").x, offset.x, 0.01f) << "bound again after the pinch";
 
     waitMs(400);
     engine::RefPtr<ZKSprite> kept(piece);
     dragFinger(world(piece), {700, 1250});
     EXPECT_TRUE(pieces(DressDesign, 4).empty());
-    gl.step(24);
+    gl.advance(24);
     EXPECT_EQ(kept->getParent(), nullptr);
 }
 
 TEST_F(FreePieces, TwoFingersTurnAnAttachedPieceWhichThenStaysOnHer) {
     ASSERT_TRUE(model->createMoveDressDesign(DressUp, 2, 6, nullptr, true));
     ZKSprite* flower = pieces(DressUp, 2).front().get();
-    gl.step(1);
+    gl.advance(1);
     Vec2 first = world(flower) - Vec2{10, 0};
     auto at = [&](float degrees) {
         float radians = degrees * 3.14159265f / 180;
@@ -187,14 +187,14 @@ TEST_F(FreePieces, TwoFingersTurnAnAttachedPieceWhichThenStaysOnHer) {
     moveBoth(first, at(40));  // 30 degrees counter-clockwise
     release(at(40), 1);
     release(first, 0);
-    gl.step(1);
+    gl.advance(1);
     EXPECT_NEAR(flower->getRotation(), 330, 0.01f);
     EXPECT_NEAR(std::fabs(flower->getScaleX()), 1, 0.01f) << "the same finger distance keeps the size";
     EXPECT_EQ(model->getMovingPiece(), nullptr);
     EXPECT_EQ(flower->getLocalZOrder(), 600);
     Vec2 offset = offsetFromBone(flower, "flower");
     model->playModelAni("aniHappy02", false, 0, true);
-    gl.step(40);
+    gl.advance(40);
     EXPECT_NEAR(offsetFromBone(flower, "flower").x, offset.x, 0.01f);
     EXPECT_NEAR(offsetFromBone(flower, "flower").y, offset.y, 0.01f);
 }
@@ -214,11 +214,11 @@ TEST_F(FreePieces, AnotherItemOfTheSameCategoryWhileHoldingAPieceOnlyChangesItsP
 TEST_F(FreePieces, TouchesOnTransparentPixelsPassThrough) {
     ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 4, 2, nullptr, true));
     ZKSprite* piece = pieces(DressDesign, 4).front().get();
-    gl.step(1);
+    gl.advance(1);
     engine::Size size = piece->getContentSize();
     Vec2 corner = piece->convertToWorldSpace({1, size.height - 1});
     tap(corner);
-    gl.step(1);
+    gl.advance(1);
     EXPECT_FLOAT_EQ(piece->getScaleX(), 1) << "a corner outside the painted piece does not pick it up";
 }
 
@@ -254,7 +254,7 @@ TEST_F(FreePieces, LightsBreatheAndLieBehindHer) {
     ZKSprite* light = pieces(DressDesign, 5).front().get();
     EXPECT_EQ(light->getLocalZOrder(), -3);
     EXPECT_TRUE(light->getActionByTag(ModelLayer::kBreatheLightActionTag));
-    gl.step(60);
+    gl.advance(60);
     EXPECT_LT(light->getOpacity(), 200);
     model->setAllLightEnabled(false);
     EXPECT_FALSE(light->isEnabled());
