@@ -130,6 +130,8 @@ bool Run::frame() {
     if (last && !_options.screenshotDir.empty() && director->isAnimating())
         _capture.request(_outputFolder + kFinalFrame);
 
+    // Headless, nobody sees a frame that is not written: draw only those.
+    director->setDrawsFrames(_window || _capture.hasPending());
     uint64_t before = director->getTotalFrames();
     double started = engine::Clock::now();
     director->mainLoop();
@@ -150,6 +152,7 @@ void Run::finish() {
     if (!hasFinal && !_options.screenshotDir.empty() && _view->isOpenGLReady() &&
         engine::Director::getInstance()->isAnimating()) {
         _capture.request(_outputFolder + kFinalFrame);
+        engine::Director::getInstance()->setDrawsFrames(true);
         engine::Director::getInstance()->mainLoop();
     }
 }

@@ -85,7 +85,7 @@ protected:
             if (done()) return ZKUtils::millisecond();
             EXPECT_EQ(Loading::isLoading(), switching) << "frame " << frame;
             EXPECT_EQ(QZToolbar::isBackKeyEnabled(), !switching) << "frame " << frame;
-            gl.step();
+            gl.advance();
             if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
         return done() ? ZKUtils::millisecond() : -1;
@@ -124,7 +124,7 @@ TEST_F(SceneSwitch, OnlyTheWelcomeToSelectionSwitchFadesDirectly) {
             // Built before the fade starts, nothing in between, live again at once.
             EXPECT_FALSE(Loading::isLoading());
             EXPECT_TRUE(QZToolbar::isBackKeyEnabled());
-            gl.step();
+            gl.advance();
             auto* fade = dynamic_cast<engine::TransitionFade*>(running());
             ASSERT_NE(fade, nullptr);
             EXPECT_FLOAT_EQ(fade->getDuration(), Loading::kDirectFadeTime);
@@ -133,7 +133,7 @@ TEST_F(SceneSwitch, OnlyTheWelcomeToSelectionSwitchFadesDirectly) {
             EXPECT_EQ(next->getChildrenCount(), 1u);
             EXPECT_GE(stepUntil([&] { return running() == next; }, 2.5, false), 0);
         } else {
-            gl.step();
+            gl.advance();
             EXPECT_EQ(nextSceneFadingIn(), nullptr) << "the loading scene comes first";
             ASSERT_GE(untilLoadingSceneRuns(), 0);
             finishSwitch();
