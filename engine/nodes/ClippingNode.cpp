@@ -11,6 +11,7 @@
 #include "engine/renderer/Renderer.h"
 
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -157,7 +158,9 @@ void ClippingNode::beforeStencil(Renderer* renderer) {
         GLProgram* alphaTest =
             Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kAlphaTest);
         if (alphaTest) {
-            alphaTest->setUniform("u_alphaThreshold", _alphaThreshold);
+            // Built once: the name is too long for a string without a heap block, every frame.
+            static const std::string kThreshold = "u_alphaThreshold";
+            alphaTest->setUniform(kThreshold, _alphaThreshold);
             renderer->setProgramOverride(alphaTest);
         }
     }
