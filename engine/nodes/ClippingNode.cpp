@@ -155,11 +155,10 @@ void ClippingNode::beforeStencil(Renderer* renderer) {
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
 
     if (_alphaThreshold < 1) {
-        GLProgram* alphaTest =
-            Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kAlphaTest);
+        // Both names are built once: each is too long for a string without a heap block.
+        static const std::string kProgram = GLProgramCache::kAlphaTest, kThreshold = "u_alphaThreshold";
+        GLProgram* alphaTest = Director::getInstance()->getGLProgramCache()->getProgram(kProgram);
         if (alphaTest) {
-            // Built once: the name is too long for a string without a heap block, every frame.
-            static const std::string kThreshold = "u_alphaThreshold";
             alphaTest->setUniform(kThreshold, _alphaThreshold);
             renderer->setProgramOverride(alphaTest);
         }
