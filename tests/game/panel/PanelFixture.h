@@ -1,8 +1,9 @@
 // PanelFixture.h — what the item panel suites share: the asset pack on a running scene, a panel
 // of a chosen group, fingers on its nodes' centres and the steps that open its frame and a
-// category (swipes and frames of virtual time come from the scroll list fixture).
+// category, in frames of virtual time (swipes come from the scroll list fixture).
 #pragma once
 
+#include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Clock.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
@@ -11,6 +12,8 @@
 #include "tests/framework/scroll/ScrollFixture.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -31,6 +34,11 @@ protected:
         start += 3600;
         engine::Clock::advance(start);
         g_selectPrincess = 1;
+    }
+
+    // Frames of the director's interval (1/60 s unless a suite takes longer steps).
+    void seconds(float s) {
+        gl.step(int(s / float(engine::Director::getInstance()->getAnimationInterval()) + 0.5f));
     }
 
     SelectUILayer* addPanel(UIStyle style) {
@@ -55,18 +63,22 @@ protected:
     engine::Node* icon(SelectUILayer* panel, int index) {
         return panel->getFirstScroll()->getItem(index)->getContentNode();
     }
-    // Drags the icons slowly until the icon is in view, taps it and waits until its thumbnails
-    // have slid in and the lists take touches.
+    // Drags the icons slowly towards the middle of the view while the icon is near an end of it
+    // or out of it, taps the icon and waits until its thumbnails have slid in and the lists take
+    // touches.
     void openCategory(SelectUILayer* panel, int index) {
         ZKScrollLayer* icons = panel->getFirstScroll();
         const engine::Rect view = icons->getScrollRect();
-        const engine::Vec2 bottom = icons->getParent()->convertToWorldSpace({view.getMidX(), view.getMinY()});
-        const float below = bottom.y + 100 - centreOf(icon(panel, index)).y;
-        if (below > 0) {
-            press(bottom + engine::Vec2(0, 20));
-            move(bottom + engine::Vec2(0, 20 + below));
+        const engine::Vec2 middle = icons->getParent()->convertToWorldSpace({view.getMidX(), view.getMidY()});
+        for (int drag = 0; drag < 5; ++drag) {
+            const float shift = middle.y - centreOf(icon(panel, index)).y;
+            if (std::abs(shift) < view.size.height / 2 - 100) break;
+            const engine::Vec2 half{0, std::clamp(shift, -400.f, 400.f) / 2};
+            press(middle - half);
+            move(middle + half);
             waitMs(400);
-            release(bottom + engine::Vec2(0, 20 + below));
+            release(middle + half);
+            seconds(0.3f);
         }
         tapNode(icon(panel, index));
         seconds(0.5f + 1.2f + 0.1f);
