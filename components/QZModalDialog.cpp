@@ -137,7 +137,9 @@ void QZModalDialog::doShowAnimation(int type) {
     node->stopAllActions();
     const float sx = _content->getSavedScaleX(), sy = _content->getSavedScaleY();
     node->setScale(sx * 0.5f, sy * 0.5f);
-    auto scaleTo = [sx, sy](float seconds, float factor) { return engine::ScaleTo::create(seconds, sx * factor, sy * factor); };
+    auto scaleTo = [sx, sy](float seconds, float factor) {
+        return engine::ScaleTo::create(seconds, sx * factor, sy * factor);
+    };
     engine::CallFunc* shown = engine::CallFunc::create([this] { onDialogShown(); });
     if (type == QZModalDialogAnimationEaseBack) {
         _content->runActionFadeInSavedOpacity(0.3f, 0, true, 0, false);
@@ -145,8 +147,8 @@ void QZModalDialog::doShowAnimation(int type) {
                                                  engine::EaseBackOut::create(scaleTo(0.5f, 1)), shown));
     } else {
         _content->runActionFadeInSavedOpacity(0.3f, 0, true, 0, false);
-        node->runAction(engine::Sequence::create(engine::Show::create(), scaleTo(0.2f, 1.2f), scaleTo(0.1f, 0.8f),
-                                                 scaleTo(0.1f, 1), shown));
+        node->runAction(engine::Sequence::create(engine::Show::create(), scaleTo(0.2f, 1.2f),
+                                                 scaleTo(0.1f, 0.8f), scaleTo(0.1f, 1), shown));
     }
 }
 
@@ -179,7 +181,8 @@ void QZModalDialog::doEventClosed() {
 void QZModalDialog::doCloseHide() {
     runAction(engine::Sequence::create(engine::DelayTime::create(kHideDelay), engine::Hide::create()));
     if (_removeOnClose)
-        runAction(engine::Sequence::create(engine::DelayTime::create(kRemoveDelay), engine::RemoveSelf::create(true)));
+        runAction(engine::Sequence::create(engine::DelayTime::create(kRemoveDelay),
+                                           engine::RemoveSelf::create(true)));
 }
 
 void QZModalDialog::doCloseAnimation(int type) {

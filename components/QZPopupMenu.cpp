@@ -20,7 +20,9 @@ int indexOf(const std::vector<int>& list, int tag) {
     return it == list.end() ? -1 : int(it - list.begin());
 }
 
-void erase(std::vector<int>& list, int tag) { list.erase(std::remove(list.begin(), list.end(), tag), list.end()); }
+void erase(std::vector<int>& list, int tag) {
+    list.erase(std::remove(list.begin(), list.end(), tag), list.end());
+}
 
 void runSlide(engine::Node* button, engine::FiniteTimeAction* slide) {
     button->stopActionByTag(QZPopupMenu::kSlideActionTag);
@@ -37,7 +39,8 @@ QZPopupMenu::QZPopupMenu()
 }
 
 QZPopupMenu* QZPopupMenu::create(ClickCallback callback) {
-    return zkAutoreleasedOrNull(new QZPopupMenu(), [&](QZPopupMenu* menu) { return menu->init(std::move(callback)); });
+    return zkAutoreleasedOrNull(new QZPopupMenu(),
+                                [&](QZPopupMenu* menu) { return menu->init(std::move(callback)); });
 }
 
 bool QZPopupMenu::init(ClickCallback callback) {
@@ -81,20 +84,23 @@ ZKButton* QZPopupMenu::addVerticalButton(const char* file, int tag, float scale,
     return addButton(file, 0, 0, tag, scale, selectedSuffix, selectedFile, 0, touchPriority);
 }
 
-ZKButton* QZPopupMenu::addFixedHorizontalButton(const char* file, int tag, float scale, const char* selectedSuffix,
-                                                const char* selectedFile, int touchPriority) {
+ZKButton* QZPopupMenu::addFixedHorizontalButton(const char* file, int tag, float scale,
+                                                const char* selectedSuffix, const char* selectedFile,
+                                                int touchPriority) {
     _fixedHorizontalTags.push_back(tag);
     return addHorizontalButton(file, tag, scale, selectedSuffix, selectedFile, touchPriority);
 }
 
-ZKButton* QZPopupMenu::addFixedVerticalButton(const char* file, int tag, float scale, const char* selectedSuffix,
-                                              const char* selectedFile, int touchPriority) {
+ZKButton* QZPopupMenu::addFixedVerticalButton(const char* file, int tag, float scale,
+                                              const char* selectedSuffix, const char* selectedFile,
+                                              int touchPriority) {
     _fixedVerticalTags.push_back(tag);
     return addVerticalButton(file, tag, scale, selectedSuffix, selectedFile, touchPriority);
 }
 
-ZKButton* QZPopupMenu::setVerticalMoreGameButton(const char* file, int tag, float scale, const char* selectedSuffix,
-                                                 const char* selectedFile, int, int touchPriority) {
+ZKButton* QZPopupMenu::setVerticalMoreGameButton(const char* file, int tag, float scale,
+                                                 const char* selectedSuffix, const char* selectedFile, int,
+                                                 int touchPriority) {
     return addFixedVerticalButton(file, tag, scale, selectedSuffix, selectedFile, touchPriority);
 }
 
@@ -108,7 +114,8 @@ void QZPopupMenu::removeItem(int tag) {
     } else {
         button->removeFromParentAndCleanup(true);
     }
-    for (std::vector<int>* list : {&_horizontalTags, &_verticalTags, &_fixedHorizontalTags, &_fixedVerticalTags})
+    for (std::vector<int>* list :
+         {&_horizontalTags, &_verticalTags, &_fixedHorizontalTags, &_fixedVerticalTags})
         erase(*list, tag);
 }
 
@@ -151,7 +158,7 @@ void QZPopupMenu::openMenu(bool notify) {
     openList(_horizontalTags, {steps.x, 0});
     openList(_verticalTags, {0, steps.y});
     refreshMainItem();
-    if (notify) QZToolbar::onMenuButtonClick(main, nullptr);
+    if (notify) notifyMainButtonClick();
 }
 
 void QZPopupMenu::openList(const std::vector<int>& tags, const engine::Vec2& delta) {
@@ -173,7 +180,7 @@ void QZPopupMenu::closeMenu(bool notify, bool immediately) {
     closeList(_horizontalTags, _fixedHorizontalTags, {steps.x, 0}, immediately);
     closeList(_verticalTags, _fixedVerticalTags, {0, steps.y}, immediately);
     refreshMainItem();
-    if (notify) QZToolbar::onMenuButtonClick(getButtonByTag(_mainButtonTag), nullptr);
+    if (notify) notifyMainButtonClick();
 }
 
 void QZPopupMenu::closeList(const std::vector<int>& tags, const std::vector<int>& fixedTags,
@@ -211,7 +218,13 @@ void QZPopupMenu::toggleMenu(bool notify) {
         closeMenu(false, false);
     else
         openMenu(false);
-    if (notify) QZToolbar::onMenuButtonClick(getButtonByTag(_mainButtonTag), nullptr);
+    if (notify) notifyMainButtonClick();
+}
+
+void QZPopupMenu::notifyMainButtonClick() {
+    // The toolbar's handler, so that the owner hears of it without a second toggle; owners read
+    // the node's tag, so there is nothing to tell without a main button.
+    if (ZKButton* main = getButtonByTag(_mainButtonTag)) QZToolbar::onMenuButtonClick(main, nullptr);
 }
 
 void QZPopupMenu::onMenuButtonClick(engine::Node* node, ZKTouchEvent* event) {

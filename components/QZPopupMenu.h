@@ -21,8 +21,9 @@ public:
     static QZPopupMenu* create(ClickCallback callback);
 
     // Adds the main button (the arguments of addButton) and records its tag and size.
-    ZKButton* setMainButton(const char* file, float x, float y, int tag, float scale, const char* selectedSuffix,
-                            const char* selectedFile, int zOrder, int touchPriority);
+    ZKButton* setMainButton(const char* file, float x, float y, int tag, float scale,
+                            const char* selectedSuffix, const char* selectedFile, int zOrder,
+                            int touchPriority);
     ZKButton* addHorizontalButton(const char* file, int tag, float scale, const char* selectedSuffix,
                                   const char* selectedFile, int touchPriority);
     ZKButton* addVerticalButton(const char* file, int tag, float scale, const char* selectedSuffix,
@@ -76,6 +77,7 @@ protected:
     void closeList(const std::vector<int>& tags, const std::vector<int>& fixedTags, const engine::Vec2& step,
                    bool immediately);
     void closeListsImmediately();
+    void notifyMainButtonClick();
 
     int _mainButtonTag;
     engine::Size _mainButtonSize;  // content size times scale

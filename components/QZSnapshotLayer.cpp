@@ -83,7 +83,8 @@ void QZSnapshotLayer::onEnter() {
 // ----- Buttons -----
 
 ZKButton* QZSnapshotLayer::addButton(const char* file, int tag, float scale, float x, float y,
-                                     const char* selectedSuffix, const char* selectedFile, int touchPriority) {
+                                     const char* selectedSuffix, const char* selectedFile,
+                                     int touchPriority) {
     ZKButton* button = ZKButton::create(file);
     if (!button) {
         ZKLog("QZSnapshotLayer::addButton", "cannot load %s; no button %d", file ? file : "(null)", tag);
@@ -115,7 +116,8 @@ void QZSnapshotLayer::onButtonClick(engine::Node* node, ZKTouchEvent* event) {
 
 // ----- Capture and layout -----
 
-bool QZSnapshotLayer::snapShow(engine::Node* node, const engine::Rect& rect, bool cameraEffect, bool fullResolution) {
+bool QZSnapshotLayer::snapShow(engine::Node* node, const engine::Rect& rect, bool cameraEffect,
+                               bool fullResolution) {
     engine::Texture2D* texture = ZKUtils::captureScreen(node, rect, fullResolution);
     if (!texture) {
         ZKLog("snapShow", "nothing was captured; the photo layer stays hidden");
@@ -176,7 +178,8 @@ void QZSnapshotLayer::show(engine::Texture2D* texture, bool cameraEffect) {
     _pictureSprite->setAnchorPoint({0.5f, 1});
     const engine::Size picture{_pictureSprite->getContentSize().width * _pictureSprite->getScaleX(),
                                _pictureSprite->getContentSize().height * _pictureSprite->getScaleY()};
-    const float slack = portrait ? frame.size.width - 16 * frameScaleX - picture.width : frame.size.height - picture.height;
+    const float slack =
+        portrait ? frame.size.width - 16 * frameScaleX - picture.width : frame.size.height - picture.height;
     _pictureSprite->setPosition(window.width / 2, frame.getMaxY() - slack * (portrait ? 0.5f : 0.4f));
     layoutButtons(_pictureSprite->getBoundingBox(), frame, frameScaleY);
 
@@ -195,7 +198,8 @@ void QZSnapshotLayer::show(engine::Texture2D* texture, bool cameraEffect) {
         setControlVisibleEnabled(true);
 }
 
-void QZSnapshotLayer::layoutButtons(const engine::Rect& picture, const engine::Rect& frame, float frameScaleY) {
+void QZSnapshotLayer::layoutButtons(const engine::Rect& picture, const engine::Rect& frame,
+                                    float frameScaleY) {
     if (_buttons.empty()) return;
     const float y = (picture.getMinY() + frame.getMinY() + 34 * frameScaleY) / 2;
     if (_buttons.size() == 1) {
@@ -255,9 +259,9 @@ void QZSnapshotLayer::playCameraEffect() {
     _flashSprite->stopAllActions();
     _flashSprite->setVisible(true);
     _flashSprite->setOpacity(255);
-    _flashSprite->runAction(engine::Sequence::create(engine::FadeOut::create(kFlashFade), engine::Hide::create(),
-                                                     engine::DelayTime::create(kFlashPause),
-                                                     engine::CallFunc::create([this] { onCameraEffectEnded(); })));
+    _flashSprite->runAction(engine::Sequence::create(
+        engine::FadeOut::create(kFlashFade), engine::Hide::create(), engine::DelayTime::create(kFlashPause),
+        engine::CallFunc::create([this] { onCameraEffectEnded(); })));
 }
 
 void QZSnapshotLayer::onCameraEffectEnded() { setControlVisibleEnabled(true); }

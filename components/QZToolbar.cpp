@@ -39,8 +39,8 @@ bool QZToolbar::init(ClickCallback callback) {
     _keyListener->onKeyReleased = [this](engine::EventKeyboard::KeyCode code, engine::Event* event) {
         onKeyReleased(code, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(),
-                                                                                                 this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _keyListener.get(), this);
     _clickCallback = std::move(callback);
     return true;
 }
@@ -52,8 +52,9 @@ void QZToolbar::resetKeyTimes() {
 
 // ----- Buttons -----
 
-ZKButton* QZToolbar::addButton(const char* file, float x, float y, int tag, float scale, const char* selectedSuffix,
-                               const char* selectedFile, int zOrder, int touchPriority) {
+ZKButton* QZToolbar::addButton(const char* file, float x, float y, int tag, float scale,
+                               const char* selectedSuffix, const char* selectedFile, int zOrder,
+                               int touchPriority) {
     ZKButton* button = ZKButton::create(file);
     if (!button) {
         ZKLog("addButton", "cannot load %s; no button %d", file ? file : "(null)", tag);
@@ -70,9 +71,7 @@ ZKButton* QZToolbar::addButton(const char* file, float x, float y, int tag, floa
     return button;
 }
 
-ZKButton* QZToolbar::getButtonByTag(int tag) const {
-    return dynamic_cast<ZKButton*>(getChildByTag(tag));
-}
+ZKButton* QZToolbar::getButtonByTag(int tag) const { return dynamic_cast<ZKButton*>(getChildByTag(tag)); }
 
 void QZToolbar::onMenuButtonClick(engine::Node* node, ZKTouchEvent* event) {
     if (node && node->getTag() == kTagMusic) {

@@ -21,6 +21,10 @@ class Node;
 class RenderTexture;
 }  // namespace engine
 
+namespace skeletal {
+struct Event;
+}  // namespace skeletal
+
 class ZKLayerJson;
 class ZKSkeletonAnimation;
 class ZKSprite;
@@ -33,12 +37,6 @@ public:
     // Actions run under these tags.
     static constexpr int kRandomAniActionTag = 9494;
     static constexpr int kBreatheLightActionTag = 5858;
-
-    // Most free pieces of each list.
-    static constexpr int kMaxSkirtUpperPieces = 35;
-    static constexpr int kMaxDecorationPieces = 50;
-    static constexpr int kMaxLightPieces = 40;
-    static constexpr int kMaxFlowerPieces = 50;
 
     // Autoreleased; null when the layer cannot initialise.
     static ModelLayer* create(ZKLayerJson* layout);
@@ -168,6 +166,24 @@ protected:
     ModelLayer();
 
 private:
+    using Pieces = std::vector<engine::RefPtr<ZKSprite>>;
+
+    void setBodyPicture(const char* slot, const std::string& file);
+    void clearHairAccessories();
+    void putOnMask();
+    void removeBelt();
+    void removeWings();
+    void playSlotSparkles(const char* left, const char* right);
+    // The body's eye and lip events.
+    void refreshMakeUpFrame(const skeletal::Event& event);
+    Pieces* piecesOf(UIStyle style, int index);
+    // Binds the piece to its category's bone at the place it has now.
+    void bindPieceWhereItIs(ZKSprite* piece, UIStyle style, int index);
+    // Falls and fades away, then goes.
+    void discardPiece(ZKSprite* piece, UIStyle style, int index);
+    void setPiecesEnabled(Pieces& pieces, bool enabled);
+    void removePieces(Pieces& pieces);
+
     struct ModelInfo {
         ModelSize size = Big;
         ModelStyle style = ModelStyleFlower;
@@ -191,8 +207,8 @@ private:
     UIStyle _uiStyle = DressDesign;
     int _secondIndex = -1;
     ZKSprite* _movingPiece = nullptr;  // child of the body while it moves
-    std::vector<engine::RefPtr<ZKSprite>> _skirtUpperPieces;
-    std::vector<engine::RefPtr<ZKSprite>> _decorationPieces;
-    std::vector<engine::RefPtr<ZKSprite>> _lightPieces;
-    std::vector<engine::RefPtr<ZKSprite>> _flowerPieces;
+    Pieces _skirtUpperPieces;
+    Pieces _decorationPieces;
+    Pieces _lightPieces;
+    Pieces _flowerPieces;
 };
