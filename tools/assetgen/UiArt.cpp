@@ -231,7 +231,9 @@ Canvas drawSpeechBubble(const char* text, Color color, int width, int height) {
         cairo_line_to(g, width * 0.45, height - 44);
         cairo_close_path(g);
     }, {rgb(0xffffff), lighter(color, 0.8), 5, true, false});
-    drawLabel(cr, text, width / 2.0, (height - 40) / 2.0, std::min(44.0, height * 0.28), color, rgb(0xffffff), 5);
+    // The text stays clear of the outline and the hearts in the top corners.
+    const double size = fitLabelSize(cr, text, std::min(44.0, height * 0.28), width - 112);
+    drawLabel(cr, text, width / 2.0, (height - 40) / 2.0, size, color, rgb(0xffffff), 5);
     for (auto x : {28.0, width - 28.0}) paintShape(cr, [&](cairo_t* g) { heartPath(g, x, 34, 22); }, {color, {-1, 0, 0, 0}, 2, false, true});
     return canvas;
 }
