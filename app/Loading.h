@@ -47,6 +47,7 @@ public:
 
     // Layout, whole-window touch swallowing; `phase` is kLoadPhase in this game.
     bool init(GameNumber number, void* data, int phase);
+    using ZKLayer::init;
 
     void onEnterTransitionDidFinish() override;
     void onExit() override;
@@ -65,6 +66,8 @@ protected:
     void playLoadingAni();
 
 private:
+    // The switch is over: touches and the back key are live again.
+    static void endSwitch();
     void removePreloadListeners();
     // 1 to 3 for the dressing scene's own loading screen, else 4.
     int loadingScreenNumber() const;

@@ -102,6 +102,11 @@ protected:
     void initNewMenu();
     // "Go back to the selection?"; Yes switches to scene 2.
     void showGoMainQuestion();
+    // Sends an e-mail through the platform: recipient, subject, body and attachment joined by "|".
+    static void sendMail(const std::string& fields);
+    // A platform value of CommonTemplate, or a dialog text of PrincessTalk; empty (logged) when missing.
+    static std::string commonValue(const char* key);
+    static std::string talkText(const char* key);
 
     void* _userData = nullptr;  // not owned; null in this game
     engine::Size _winSize;
