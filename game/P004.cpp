@@ -21,9 +21,12 @@
 #include "game/ModelTypes.h"
 #include "game/TJUtils.h"
 
+#include <algorithm>
+
 namespace {
 
-const PLoader s_loader(P004::kGameNumber, P004::createSceneNode, P004::asyncLoadSceneResource);
+// Create only: a preload of this layout can wait for ever on picture completions that do not come.
+const PLoader s_loader(P004::kGameNumber, P004::createSceneNode);
 
 constexpr GameNumber kSelectionScene = 2;
 constexpr int kButtonZOrder = 1000;
@@ -32,6 +35,7 @@ constexpr int kDialogId = 5656;
 constexpr int kShowDialogId = 1212;
 constexpr int kEmailAction = 2;
 constexpr float kEdge = 60;             // points from the visible edges to the buttons' centres
+constexpr float kFramePadding = 40;   // points of the photo frame around the picture
 constexpr float kFlipSeconds = 0.5f;
 constexpr float kBackDelay = 0.2f;      // s between the click and the scene switch
 constexpr int64_t kFlipInterval = 700;  // ms
@@ -106,6 +110,14 @@ ZKSprite* P004::createPhotoSprite(int index) {
         return nullptr;
     }
     sprite->setPosition(engine::Vec2(_winSize.width * 0.5f, _winSize.height * 0.5f));
+    // A whole-screen capture would hide the stage and the frame; it sits inside the frame instead.
+    if (engine::Node* frame = _layout->getSubNode("photo")) {
+        const engine::Size inside(frame->getContentSize().width - kFramePadding,
+                                  frame->getContentSize().height - kFramePadding);
+        const engine::Size picture = sprite->getContentSize();
+        if (picture.width > 0 && picture.height > 0)
+            sprite->setScale(std::min(1.f, std::min(inside.width / picture.width, inside.height / picture.height)));
+    }
     _layout->addChild(sprite, kPhotoZOrder);
     return sprite;
 }
