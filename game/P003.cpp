@@ -21,8 +21,7 @@
 
 namespace {
 
-// Create only: a preload of this layout can wait for ever on picture completions that do not come.
-const PLoader s_loader(P003::kGameNumber, P003::createSceneNode);
+const PLoader s_loader(P003::kGameNumber, P003::createSceneNode, P003::asyncLoadSceneResource);
 
 constexpr GameNumber kSelectionScene = 2;
 constexpr int kPanelZOrder = 1000;

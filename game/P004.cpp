@@ -25,8 +25,7 @@
 
 namespace {
 
-// Create only: a preload of this layout can wait for ever on picture completions that do not come.
-const PLoader s_loader(P004::kGameNumber, P004::createSceneNode);
+const PLoader s_loader(P004::kGameNumber, P004::createSceneNode, P004::asyncLoadSceneResource);
 
 constexpr GameNumber kSelectionScene = 2;
 constexpr int kButtonZOrder = 1000;

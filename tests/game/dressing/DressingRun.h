@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +47,10 @@ constexpr float kStageChange = 1.6f;
 // decoration closes (1 s) and opens (1 + 1 s), she is surprised (1.5 s), the flash (0.55 s).
 constexpr float kShowPhotoShown = 6;
 constexpr float kIntoShowFreeze = 8;
+// From a tap that leaves for the selection until it is shown: the selection preloads its layout,
+// whose pictures decode in wall time while the headless clock runs ahead, so this is generous.
+constexpr float kToSelection = 12;
+constexpr float kPreloadRoom = 2.5f;
 
 inline const char* princessName(int princess) {
     static const char* const names[] = {"flower", "leaf", "butterfly"};
@@ -56,7 +61,8 @@ inline const char* princessName(int princess) {
 inline float selectionGreetingAt() { return selectionShownAt(kTapPlayAt) + 1; }
 
 // Launch, play, close the greeting talk and choose `princess`; returns the time the dressing scene
-// has faded in (the longer of her two answers, 0.2 s, the loading scene's two fades and 1.5 s).
+// has faded in (the longer of her two answers, 0.2 s, the loading scene's two fades and 1.5 s),
+// with room for the preload's background threads, which run in wall time.
 inline float toDressing(Script& script, int princess) {
     const float chooseAt = selectionGreetingAt() + 1;
     script.at(kTapPlayAt).tap(kPlayX, kPlayY);
@@ -64,7 +70,7 @@ inline float toDressing(Script& script, int princess) {
     script.at(chooseAt).tap(kPrincessX[princess - 1], kPrincessY);
     const std::string voice = std::string("sound/") + princessName(princess) + "Princess00";
     const float answer = std::max(soundSeconds(voice + "1.mp3"), soundSeconds(voice + "2.mp3"));
-    return chooseAt + answer + 0.2f + 0.8f + 1.5f + 0.8f + 0.3f;
+    return chooseAt + answer + 0.2f + 0.8f + 1.5f + 0.8f + kPreloadRoom;
 }
 
 // When the panel has opened after the dressing scene's greeting (1 s, her line, the flight).
@@ -162,5 +168,15 @@ inline std::string storedSequence(const std::string& settings) {
     const size_t end = settings.find('<', at + key.size());
     return settings.substr(at + key.size(), end - at - key.size());
 }
+
+// A game run with one renderer thread: runs go side by side, and more threads only compete.
+class DressingRun : public GameRun {
+protected:
+    void SetUp() override {
+        GameRun::SetUp();
+        setenv("LP_NUM_THREADS", "1", 0);
+    }
+    fs::path dumpFile(const std::string& name) const { return shots / (name + ".json"); }
+};
 
 }  // namespace dressingtest

@@ -28,10 +28,7 @@ int shownGroup(const std::filesystem::path& dump) {
     return shown;
 }
 
-class DressingStages : public GameRun, public ::testing::WithParamInterface<int> {
-protected:
-    fs::path at(const std::string& name) const { return shots / (name + ".json"); }
-};
+class DressingStages : public DressingRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DressingStages, ThroughEveryStageWithNextAndLastToThePhotoAndBack) {
     const int princess = GetParam();
@@ -85,39 +82,39 @@ TEST_P(DressingStages, ThroughEveryStageWithNextAndLastToThePhotoAndBack) {
     s.at(std::max(s.now(), show + kIntoShowFreeze + 0.3f)).tap(kLastX, kStageButtonY).at(s.now() + 4).dump("leftShow");
     const float again = s.now();
     s.tap(kNextX, kStageButtonY).at(again + kShowPhotoShown).tap(kPhotoCloseX, kPhotoCloseY);
-    s.at(again + kIntoShowFreeze + 0.3f).tap(kNextX, kStageButtonY).at(s.now() + 5).dump("selection");
+    s.at(again + kIntoShowFreeze + 0.3f).tap(kNextX, kStageButtonY).at(s.now() + kToSelection).dump("selection");
     ASSERT_TRUE(play(s)) << log;
 
     ASSERT_TRUE(dump("entered").hasClass("P003")) << log;
     EXPECT_FALSE(dump("entered").isShown("last"));
     EXPECT_EQ(shownStage(dump("entered")), 0) << "no show scenery while she is dressed";
 
-    EXPECT_NE(highlightedThumbnail(at("coat")).find("01_coat/thum/thum002"), std::string::npos);
-    EXPECT_EQ(countShown(at("belt"), "04_belt/belt/belt003"), 1) << "the belt is bound to her";
-    EXPECT_GE(countShown(at("skirt"), "03_skirtUpper/skirtUpper/skirtUpper"), 2) << "one dragged, one tapped";
-    EXPECT_EQ(shownGroup(at("skirt")), 1);
+    EXPECT_NE(highlightedThumbnail(dumpFile("coat")).find("01_coat/thum/thum002"), std::string::npos);
+    EXPECT_EQ(countShown(dumpFile("belt"), "04_belt/belt/belt003"), 1) << "the belt is bound to her";
+    EXPECT_GE(countShown(dumpFile("skirt"), "03_skirtUpper/skirtUpper/skirtUpper"), 2) << "one dragged, one tapped";
+    EXPECT_EQ(shownGroup(dumpFile("skirt")), 1);
 
-    EXPECT_EQ(shownGroup(at("makeup")), 2);
+    EXPECT_EQ(shownGroup(dumpFile("makeup")), 2);
     EXPECT_TRUE(dump("makeup").isShown("last"));
-    EXPECT_NE(highlightedThumbnail(at("eyebrows")).find("01_eyeBrow/thum/thum003"), std::string::npos);
-    EXPECT_EQ(shownGroup(at("lastToDesign")), 1);
+    EXPECT_NE(highlightedThumbnail(dumpFile("eyebrows")).find("01_eyeBrow/thum/thum003"), std::string::npos);
+    EXPECT_EQ(shownGroup(dumpFile("lastToDesign")), 1);
     EXPECT_FALSE(dump("lastToDesign").isShown("last"));
-    EXPECT_EQ(shownGroup(at("dressup")), 3);
-    EXPECT_EQ(countShown(at("flower"), "03_flower/flower/flower001"), 1) << "the flower is on her head";
-    EXPECT_EQ(shownGroup(at("lastToMakeup")), 2);
+    EXPECT_EQ(shownGroup(dumpFile("dressup")), 3);
+    EXPECT_EQ(countShown(dumpFile("flower"), "03_flower/flower/flower001"), 1) << "the flower is on her head";
+    EXPECT_EQ(shownGroup(dumpFile("lastToMakeup")), 2);
 
     EXPECT_FALSE(dump("revealing").isShown("next")) << "frozen into the show";
     EXPECT_TRUE(dump("photo").hasClass("QZSnapshotLayer"));
     EXPECT_EQ(shownStage(dump("arrows")), own);
     EXPECT_TRUE(dump("arrows").isShown("left"));
     EXPECT_TRUE(dump("arrows").isShown("bg_show"));
-    EXPECT_EQ(shownGroup(at("arrows")), 0) << "the panel is closed for the show";
+    EXPECT_EQ(shownGroup(dumpFile("arrows")), 0) << "the panel is closed for the show";
     EXPECT_EQ(shownStage(dump("arrowRight")), right);
     EXPECT_EQ(shownStage(dump("arrowLeft")), own);
     EXPECT_EQ(shownStage(dump("dragLeft1")), right);
     EXPECT_EQ(shownStage(dump("dragLeft2")), princess == 1 ? 3 : princess == 2 ? 1 : 2);
     EXPECT_EQ(shownStage(dump("dragLeft3")), own) << "three drags left return to her own stage";
-    EXPECT_EQ(shownGroup(at("leftShow")), 3) << "last from the show reopens the dress-up";
+    EXPECT_EQ(shownGroup(dumpFile("leftShow")), 3) << "last from the show reopens the dress-up";
     EXPECT_FALSE(dump("leftShow").isShown("bg_show"));
     EXPECT_FALSE(dump("leftShow").isShown("left"));
 
