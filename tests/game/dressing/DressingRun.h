@@ -63,10 +63,12 @@ inline float selectionGreetingAt() { return selectionShownAt(kTapPlayAt) + 1; }
 // Launch, play, close the greeting talk and choose `princess`; returns the time the dressing scene
 // has faded in (the longer of her two answers, 0.2 s, the loading scene's two fades and 1.5 s),
 // with room for the preload's background threads, which run in wall time.
-inline float toDressing(Script& script, int princess) {
-    const float chooseAt = selectionGreetingAt() + 1;
+// With `away`, the game spends that long in the background before she is chosen.
+inline float toDressing(Script& script, int princess, float away = 0) {
     script.at(kTapPlayAt).tap(kPlayX, kPlayY);
-    script.at(chooseAt - 0.5f).tap(384, 1200);  // closes the greeting talk
+    script.at(selectionGreetingAt() + 0.5f).tap(384, 1200);  // closes the greeting talk
+    if (away > 0) script.dump("selectionBefore").background().at(script.now() + away).foreground();
+    const float chooseAt = script.now() + 0.5f;
     script.at(chooseAt).tap(kPrincessX[princess - 1], kPrincessY);
     const std::string voice = std::string("sound/") + princessName(princess) + "Princess00";
     const float answer = std::max(soundSeconds(voice + "1.mp3"), soundSeconds(voice + "2.mp3"));
