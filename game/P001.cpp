@@ -117,6 +117,7 @@ void P001::onToolbarClick(engine::Node* node, ZKTouchEvent*) {
 
 void P001::onEnterTransitionDidFinish() {
     PBase::onEnterTransitionDidFinish();
+    // The bridge's call carries two numbers where the application id and store link would go.
     ZKUtils::showMoreGameButton(-1, -1, 74, 74, 0, 0, ZKAlignmentCenter, '1');
     Common::showHuaweiSignInButton();
     if (ZKSkeletonAnimation* logo = _layout ? _layout->getSubSkeleton("QZSpine_logo") : nullptr) {

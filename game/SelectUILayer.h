@@ -69,9 +69,13 @@ public:
     // Installed on the thumbnails of every second list built afterwards. A thumbnail's user tag
     // holds its item number.
     void setSecondScrollOnTouchAbled(TouchTestCallback callback) { _onSecondTouchAble = std::move(callback); }
-    void setSecondScrollOnWillMoveTo(TouchTestCallback callback) { _onSecondWillMoveTo = std::move(callback); }
+    void setSecondScrollOnWillMoveTo(TouchTestCallback callback) {
+        _onSecondWillMoveTo = std::move(callback);
+    }
     void setSecondScrollOnTouchEnded(TouchCallback callback) { _onSecondTouchEnded = std::move(callback); }
-    void setSecondScrollCreateEndCallBack(DoneCallback callback) { _onSecondScrollCreated = std::move(callback); }
+    void setSecondScrollCreateEndCallBack(DoneCallback callback) {
+        _onSecondScrollCreated = std::move(callback);
+    }
 
     using ZKLayer::init;
 
@@ -114,7 +118,7 @@ private:
     engine::Size _winSize;
     ZKSkeletonAnimation* _fairySkeleton = nullptr;  // child of the panel
     UIStyle _panelStyle = DressDesign;
-    ZKSprite* _frameSprite = nullptr;     // child of the fairy
+    ZKSprite* _frameSprite = nullptr;        // child of the fairy
     ZKVScrollLayer* _firstScroll = nullptr;  // child of the frame
     int _firstSelectIndex = -1;
     ZKSprite* _selectedClone = nullptr;       // child of the frame

@@ -205,6 +205,9 @@ TEST_F(SceneSwitch, DressingSceneLoadsOnThePrincessesOwnLoadingScreen) {
         if (auto* json = dynamic_cast<ZKLayerJson*>(child)) layout = json;
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->getJsonFileName(), "game/json/loading02.json");
+    const engine::Rect placed = layout->getBoundingBox();
+    EXPECT_FLOAT_EQ(placed.getMidX(), engine::Director::getInstance()->getWinSize().width / 2) << "centred";
+    EXPECT_FLOAT_EQ(placed.getMinY(), 0) << "standing on the bottom edge";
     engine::Node* floating = layout->getSubNode("loading02_bg003");
     ASSERT_NE(floating, nullptr);
     EXPECT_EQ(floating->getNumberOfRunningActions(), 1u);

@@ -76,7 +76,7 @@ TEST_F(SelectionGreeting, FromTheWelcomeSceneATapOnTheTalkClosesItAndStopsTheGre
     P002* scene = arrive(true, false);
     ASSERT_NE(scene, nullptr);
     EXPECT_FALSE(g_isNoneLoading) << "the flag is used up";
-    ZKLayerJson* talk = scene->getWelcomeTalkLayout();
+    engine::RefPtr<ZKLayerJson> talk(scene->getWelcomeTalkLayout());  // held to see it leave
     ASSERT_NE(talk, nullptr);
     const std::vector<std::string> greetings = playing();
     ASSERT_EQ(greetings.size(), 1u);

@@ -49,6 +49,7 @@ TEST_F(SelectionScene, FirstVisitTalkBlocksTouchesUntilItIsSpokenAndHappensOnce)
     ASSERT_TRUE(talk.hasClass("P002")) << log;
     EXPECT_TRUE(talk.isShown("welcome_001"));
     EXPECT_NE(talk.stringOf("welcome_001", "picture").find("welcome_001.png"), std::string::npos);
+    EXPECT_TRUE(blocked.isShown("welcome_001")) << "a tap does not close the first talk";
     EXPECT_FALSE(blocked.isShown(bubble(2))) << "the tap during the talk chose nobody";
     EXPECT_FALSE(blocked.isShown(bubble(3))) << "nor the tap during the fade";
     EXPECT_TRUE(blocked.hasClass("P002"));
@@ -104,7 +105,10 @@ TEST_F(SelectionScene, TwoPrincessesTouchedTogetherChooseOneAndHerAnswerOpensThe
         dumps.emplace_back(ends[i] + 1.2f, "loading" + std::to_string(i));
     }
     std::sort(dumps.begin(), dumps.end());
-    for (const auto& [time, name] : dumps) script.at(time).dump(name);
+    for (const auto& [time, name] : dumps) {
+        script.at(time).dump(name);
+        if (name.starts_with("after")) script.backKey();  // during the fade: nothing happens
+    }
     ASSERT_TRUE(play(script));
 
     const test::SceneDumpTree chosen = dump("chosen");
