@@ -61,7 +61,8 @@ void BM_DressingRoundTrips(benchmark::State& state) {
         }
         state.counters["textures_after_first"] = double(firstCount);
         state.counters["textures_after_last"] = double(textures->getTextureCount());
-        state.counters["texture_kb_growth"] = (double(textures->getTextureBytes()) - double(firstBytes)) / 1024;
+        state.counters["texture_kb_growth"] =
+            (double(textures->getTextureBytes()) - double(firstBytes)) / 1024;
         state.counters["resident_kb_growth"] = double(bench::residentKilobytes() - firstResident);
     }
 }

@@ -27,12 +27,12 @@ constexpr GameNumber kSelectionScene = 2;
 constexpr int kPanelZOrder = 1000;
 constexpr int kModelZOrder = 100;
 constexpr int kHomeTag = 3030, kResetTag = 3131, kCameraTag = 3232;
-constexpr float kEdge = 60;               // points from the visible corner to the next button
-constexpr float kFirstFreeze = 8;         // s until next first appears
-constexpr float kStageFreeze = 1;         // s between two stages
+constexpr float kEdge = 60;        // points from the visible corner to the next button
+constexpr float kFirstFreeze = 8;  // s until next first appears
+constexpr float kStageFreeze = 1;  // s between two stages
 constexpr float kIntoShowFreeze = 8;
 constexpr float kOutOfShowFreeze = 3;
-constexpr float kGreetingDelay = 1;       // s after the entry
+constexpr float kGreetingDelay = 1;  // s after the entry
 constexpr float kSceneChangeDelay = 0.2f;
 constexpr float kSwayDistance = 20, kSwaySeconds = 1;
 
@@ -53,13 +53,16 @@ bool isPrincess(int n) { return n >= 1 && n <= 3; }
 
 engine::Node* P003::createSceneNode(void* data) { return PBase::createSceneNode<P003>(data); }
 
-std::string P003::layoutFile() { return ZKUtils::createFileName("game/json/game", g_selectPrincess, 2, ".json"); }
+std::string P003::layoutFile() {
+    return ZKUtils::createFileName("game/json/game", g_selectPrincess, 2, ".json");
+}
 
 void P003::asyncLoadSceneResource() {
     ZKLayerJsonPreload* preload = ZKLayerJsonPreload::getInstance();
     preload->asyncPreload(layoutFile().c_str(), nullptr, {});
     ZKSkeletonDataCache* cache = ZKSkeletonDataCache::getInstance();
-    cache->addSkeletonDataAsync("game/skeleton/fairy/fairy.json", "game/skeleton/fairy/fairy.atlas", nullptr, {});
+    cache->addSkeletonDataAsync("game/skeleton/fairy/fairy.json", "game/skeleton/fairy/fairy.atlas", nullptr,
+                                {});
     if (isPrincess(g_selectPrincess)) {
         const auto& files = kDecorations[g_selectPrincess - 1];
         cache->addSkeletonDataAsync(files[0], files[1], nullptr, {});
@@ -107,12 +110,15 @@ void P003::initSelectUILayer() {
     _selectUI = SelectUILayer::create(DressDesign);
     if (!_selectUI) return;
     addChild(_selectUI, kPanelZOrder);
-    _selectUI->setSecondScrollOnTouchAbled(
-        [this](engine::Node* node, ZKTouchEvent* event) { return selectUISecondScrollItemOnTouchAbled(node, event); });
-    _selectUI->setSecondScrollOnWillMoveTo(
-        [this](engine::Node* node, ZKTouchEvent* event) { return selectUISecondScrollItemOnWillMoveTo(node, event); });
-    _selectUI->setSecondScrollOnTouchEnded(
-        [this](engine::Node* node, ZKTouchEvent* event) { selectUISecondScrollItemOnTouchEnded(node, event); });
+    _selectUI->setSecondScrollOnTouchAbled([this](engine::Node* node, ZKTouchEvent* event) {
+        return selectUISecondScrollItemOnTouchAbled(node, event);
+    });
+    _selectUI->setSecondScrollOnWillMoveTo([this](engine::Node* node, ZKTouchEvent* event) {
+        return selectUISecondScrollItemOnWillMoveTo(node, event);
+    });
+    _selectUI->setSecondScrollOnTouchEnded([this](engine::Node* node, ZKTouchEvent* event) {
+        selectUISecondScrollItemOnTouchEnded(node, event);
+    });
     _selectUI->setOnSelectUIShownWithBegin([this](engine::Node*) { playScenePerspective(PerspectiveLeft); });
     _selectUI->setOnSelectUIClosedWithBegin([this](engine::Node*) {
         if (_model) {
@@ -160,11 +166,21 @@ void P003::onEnterTransitionDidFinish() {
     setVisbleWithParticle(ZKUtils::stringAddInt("Particle_game", g_selectPrincess, 2), true);
     Common::sound.play(ZKUtils::stringAddInt("Main:", g_selectPrincess + 7, 3));
     if (!isPrincess(g_selectPrincess)) return;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kGreetingDelay), engine::CallFunc::create([this] {
-        TJUtils::setFinishCallBackWithSound(kGreetings[g_selectPrincess - 1], [this](int, const std::string&) {
-            if (_selectUI && getStage() != kShowStage) _selectUI->showSelectFrame(true, {});
-        });
-    })));
+    runAction(engine::Sequence::create(engine::DelayTime::create(kGreetingDelay),
+                                       engine::CallFunc::create([this] { greetThenOpenPanel(); })));
+}
+
+void P003::greetThenOpenPanel() {
+    // The greeting may end after the scene was left: the callback keeps it and checks it still runs.
+    engine::RefPtr<P003> self(this);
+    auto openPanel = [self] {
+        if (self->isRunning() && self->_selectUI && self->getStage() != kShowStage)
+            self->_selectUI->showSelectFrame(true, {});
+    };
+    // A greeting that cannot play (sound off, no file) opens the panel at once.
+    if (!TJUtils::setFinishCallBackWithSound(kGreetings[g_selectPrincess - 1],
+                                             [openPanel](int, const std::string&) { openPanel(); }))
+        openPanel();
 }
 
 int P003::getStage() const { return _selectUI ? int(_selectUI->getUIStyle()) : int(DressDesign); }
@@ -179,35 +195,36 @@ void P003::nextButtonOnClick() {
     Common::sound.play("Common:button02");
     if (!_selectUI || !_model) return;
     switch (getStage()) {
-    case DressDesign:
-        stopPrincessGreeting();
-        setVisbleWithParticle("Particle_next", false);
-        setEnabledWithNextAndLastButton(false, true, true, kStageFreeze, false);
-        _model->setAllDressDesignThingEnabled(false);
-        _model->changeModelBigOrSmall(Big, Small, true);
-        if (engine::Node* show = _layout->getSubNode("bg_show")) show->stopAllActions();
-        _selectUI->changeThisStyle(MakeUp, {});
-        break;
-    case MakeUp:
-        setEnabledWithNextAndLastButton(false, true, true, kStageFreeze, false);
-        _selectUI->changeThisStyle(DressUp, {});
-        _model->changeModelBigOrSmall(Small02, Big, true);
-        break;
-    case DressUp:
-        setEnabledWithNextAndLastButton(false, true, true, kIntoShowFreeze, true);
-        setNewMenuState(true, kIntoShowFreeze);
-        _model->setFlowerEnabled(false);
-        _selectUI->changeThisStyle(kShowStage, [this] {
-            _selectUI->setUIStyle(kShowStage);
-            _model->showModelShowShadow([this] { showSceneryIn(); }, [this] { enterDidFinishWithShowScene(); });
-        });
-        break;
-    case kShowStage:
-        setEnabled(false, true);
-        runAction(engine::Sequence::create(engine::DelayTime::create(kSceneChangeDelay), engine::CallFunc::create([] {
-                                               Loading::gotoScene(kSelectionScene, nullptr);
-                                           })));
-        break;
+        case DressDesign:
+            stopPrincessGreeting();
+            setVisbleWithParticle("Particle_next", false);
+            setEnabledWithNextAndLastButton(false, true, true, kStageFreeze, false);
+            _model->setAllDressDesignThingEnabled(false);
+            _model->changeModelBigOrSmall(Big, Small, true);
+            if (engine::Node* show = _layout->getSubNode("bg_show")) show->stopAllActions();
+            _selectUI->changeThisStyle(MakeUp, {});
+            break;
+        case MakeUp:
+            setEnabledWithNextAndLastButton(false, true, true, kStageFreeze, false);
+            _selectUI->changeThisStyle(DressUp, {});
+            _model->changeModelBigOrSmall(Small02, Big, true);
+            break;
+        case DressUp:
+            setEnabledWithNextAndLastButton(false, true, true, kIntoShowFreeze, true);
+            setNewMenuState(true, kIntoShowFreeze);
+            _model->setFlowerEnabled(false);
+            _selectUI->changeThisStyle(kShowStage, [this] {
+                _selectUI->setUIStyle(kShowStage);
+                _model->showModelShowShadow([this] { showSceneryIn(); },
+                                            [this] { enterDidFinishWithShowScene(); });
+            });
+            break;
+        case kShowStage:
+            setEnabled(false, true);
+            runAction(engine::Sequence::create(
+                engine::DelayTime::create(kSceneChangeDelay),
+                engine::CallFunc::create([] { Loading::gotoScene(kSelectionScene, nullptr); })));
+            break;
     }
 }
 
@@ -215,35 +232,35 @@ void P003::lastButtonOnClick() {
     Common::sound.play("Common:button02");
     if (!_selectUI || !_model) return;
     switch (getStage()) {
-    case MakeUp:
-        if (engine::Node* last = _controlLayer->getChildByName("last")) last->setVisible(false);
-        setEnabledWithNextAndLastButton(false, false, true, kStageFreeze, false);
-        _selectUI->changeThisStyle(DressDesign, {});
-        _model->changeModelBigOrSmall(Small, Big, true);
-        break;
-    case DressUp:
-        setEnabledWithNextAndLastButton(false, true, true, kStageFreeze, false);
-        _selectUI->changeThisStyle(MakeUp, {});
-        _model->setFlowerEnabled(false);
-        _model->changeModelBigOrSmall(Big, Small02, true);
-        break;
-    case kShowStage:
-        stopActionByTag(kShowActionTag);  // no photo or reactions once she leaves the show
-        setEnabledWithNextAndLastButton(false, true, true, kOutOfShowFreeze, true);
-        setNewMenuState(false, kOutOfShowFreeze);
-        setVisbleLeftAndRightButton(false);
-        _model->showModelShowShadow(
-            [this] {
-                _model->stopModelRandomAni();
-                setVisbleWithShowScene(false);
-            },
-            [this] {
-                _model->hideModelShowShadow();
-                _selectUI->changeThisStyle(DressUp, {});
-            });
-        break;
-    default:
-        break;
+        case MakeUp:
+            if (engine::Node* last = _controlLayer->getChildByName("last")) last->setVisible(false);
+            setEnabledWithNextAndLastButton(false, false, true, kStageFreeze, false);
+            _selectUI->changeThisStyle(DressDesign, {});
+            _model->changeModelBigOrSmall(Small, Big, true);
+            break;
+        case DressUp:
+            setEnabledWithNextAndLastButton(false, true, true, kStageFreeze, false);
+            _selectUI->changeThisStyle(MakeUp, {});
+            _model->setFlowerEnabled(false);
+            _model->changeModelBigOrSmall(Big, Small02, true);
+            break;
+        case kShowStage:
+            stopActionByTag(kShowActionTag);  // no photo or reactions once she leaves the show
+            setEnabledWithNextAndLastButton(false, true, true, kOutOfShowFreeze, true);
+            setNewMenuState(false, kOutOfShowFreeze);
+            setVisbleLeftAndRightButton(false);
+            _model->showModelShowShadow(
+                [this] {
+                    _model->stopModelRandomAni();
+                    setVisbleWithShowScene(false);
+                },
+                [this] {
+                    _model->hideModelShowShadow();
+                    _selectUI->changeThisStyle(DressUp, {});
+                });
+            break;
+        default:
+            break;
     }
 }
 
@@ -258,15 +275,15 @@ void P003::setEnabledWithNextAndLastButton(bool enabled, bool reviveLast, bool r
     }
     auto revive = [this, delay, enabled](ZKSprite* button, bool isNext) {
         button->stopAllActions();  // a later freeze replaces an earlier one's return
-        button->runAction(engine::Sequence::create(
-            engine::DelayTime::create(delay), engine::CallFunc::create([this, button, enabled, isNext] {
-                button->setVisible(true);
-                button->setEnabled(!enabled, true);
-                if (isNext && !s_nextSparkleRestarted) {
-                    s_nextSparkleRestarted = true;
-                    setVisbleWithParticle("Particle_next", true);
-                }
-            })));
+        button->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
+                                                   engine::CallFunc::create([this, button, enabled, isNext] {
+                                                       button->setVisible(true);
+                                                       button->setEnabled(!enabled, true);
+                                                       if (isNext && !s_nextSparkleRestarted) {
+                                                           s_nextSparkleRestarted = true;
+                                                           setVisbleWithParticle("Particle_next", true);
+                                                       }
+                                                   })));
     };
     if (reviveLast && last) revive(last, false);
     if (reviveNext && next) revive(next, true);
@@ -280,10 +297,11 @@ void P003::setNewMenuState(bool show, float delay) {
         if (button) button->setVisible(false);
     engine::Node* second = show ? camera : reset;
     _controlLayer->stopActionByTag(kShowActionTag);
-    engine::Action* bringBack = engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([=] {
-                                                             if (home) home->setVisible(true);
-                                                             if (second) second->setVisible(true);
-                                                         }));
+    engine::Action* bringBack =
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([=] {
+                                     if (home) home->setVisible(true);
+                                     if (second) second->setVisible(true);
+                                 }));
     bringBack->setTag(kShowActionTag);
     _controlLayer->runAction(bringBack);
 }

@@ -100,6 +100,8 @@ private:
     void arrowOnClick(engine::Node* node);
     bool stageOnWillMoveTo(ZKTouchEvent* event);
     void stopPrincessGreeting();
+    // Her greeting, then the panel opens.
+    void greetThenOpenPanel();
 
     SelectUILayer* _selectUI = nullptr;  // child of the scene
     bool _isDragFromPanel = false;

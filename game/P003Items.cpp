@@ -4,7 +4,6 @@
 #include "game/P003.h"
 
 #include "app/Common.h"
-#include "app/ConfigTables.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/touch/ZKScrollLayer.h"
 #include "framework/touch/ZKSprite.h"
@@ -22,22 +21,17 @@ enum DressDesignCategory { Coat, Sleeve, SkirtUpper, Belt, Decoration, Light };
 enum MakeUpCategory { EyeBrow, Eye, EyeShadow, Mascara, Lip, Facepaint };
 enum DressUpCategory { Hair, Tiara, Flower, Earings, Necklace, Mask, Wing, Dress, Shoe };
 
-std::string talk(const char* key) {
-    const PrincessTalk* row = ConfigDataTemplate<PrincessTalk>::Tem(key);
-    return row ? row->text : std::string();
-}
-
 }  // namespace
 
 bool P003::isFreePieceCategory() const {
     const int index = _selectUI->getFirstSelectIndex();
     switch (getStage()) {
-    case DressDesign:
-        return index == SkirtUpper || index == Decoration || index == Light;
-    case DressUp:
-        return index == Flower;
-    default:
-        return false;
+        case DressDesign:
+            return index == SkirtUpper || index == Decoration || index == Light;
+        case DressUp:
+            return index == Flower;
+        default:
+            return false;
     }
 }
 
@@ -65,7 +59,8 @@ bool P003::selectUISecondScrollItemOnWillMoveTo(engine::Node* node, ZKTouchEvent
         ZKBase* thumbnail = ZKBase::convertToZKBase(node);
         event->setIsClick(false);
         const int n = int(thumbnail->getUserTag());
-        if (_model->createMoveDressDesign(_selectUI->getUIStyle(), _selectUI->getFirstSelectIndex(), n, event, false)) {
+        if (_model->createMoveDressDesign(_selectUI->getUIStyle(), _selectUI->getFirstSelectIndex(), n, event,
+                                          false)) {
             playModelAniWithClickCount();
             _selectUI->getSecondScroll()->pauseScroll();
         } else {
@@ -89,17 +84,17 @@ void P003::selectUISecondScrollItemOnTouchEnded(engine::Node* node, ZKTouchEvent
         playModelAniWithClickCount();
         Common::sound.play("Game:010");
         switch (getStage()) {
-        case DressDesign:
-            dressDesignThingOnChange(thumbnail, n);
-            break;
-        case MakeUp:
-            makeupThingOnChange(thumbnail, n);
-            break;
-        case DressUp:
-            dressupThingOnChange(thumbnail, n);
-            break;
-        default:
-            break;
+            case DressDesign:
+                dressDesignThingOnChange(thumbnail, n);
+                break;
+            case MakeUp:
+                makeupThingOnChange(thumbnail, n);
+                break;
+            case DressUp:
+                dressupThingOnChange(thumbnail, n);
+                break;
+            default:
+                break;
         }
     } else if (isSecondListPaused() && _selectUI->getSecondScroll()) {
         _isDragFromPanel = false;
@@ -114,22 +109,22 @@ void P003::dressDesignThingOnChange(ZKSprite* thumbnail, int n) {
     const int index = _selectUI->getFirstSelectIndex();
     bool worn;
     switch (index) {
-    case Coat:
-        worn = _model->changeModelCoat(n, true);
-        break;
-    case Sleeve:
-        worn = _model->changeModelSleeve(n, true);
-        break;
-    case Belt:
-        worn = _model->changeModelBelt(n, true);
-        break;
-    case SkirtUpper:
-    case Decoration:
-    case Light:
-        _model->createMoveDressDesign(DressDesign, index, n, nullptr, true);
-        return;
-    default:
-        return;
+        case Coat:
+            worn = _model->changeModelCoat(n, true);
+            break;
+        case Sleeve:
+            worn = _model->changeModelSleeve(n, true);
+            break;
+        case Belt:
+            worn = _model->changeModelBelt(n, true);
+            break;
+        case SkirtUpper:
+        case Decoration:
+        case Light:
+            _model->createMoveDressDesign(DressDesign, index, n, nullptr, true);
+            return;
+        default:
+            return;
     }
     _selectUI->setVisbleWithSelectStateLight(thumbnail, worn);
 }
@@ -137,26 +132,26 @@ void P003::dressDesignThingOnChange(ZKSprite* thumbnail, int n) {
 void P003::makeupThingOnChange(ZKSprite* thumbnail, int n) {
     bool worn;
     switch (_selectUI->getFirstSelectIndex()) {
-    case EyeBrow:
-        worn = _model->changeModelEyeBrow(n, true);
-        break;
-    case Eye:
-        worn = _model->changeModelEye(n, true);
-        break;
-    case EyeShadow:
-        worn = _model->changeModelEyeShadow(n, true);
-        break;
-    case Mascara:
-        worn = _model->changeModelMascara(n, true);
-        break;
-    case Lip:
-        worn = _model->changeModelLip(n, true);
-        break;
-    case Facepaint:
-        worn = _model->changeModelFacepaint(n);
-        break;
-    default:
-        return;
+        case EyeBrow:
+            worn = _model->changeModelEyeBrow(n, true);
+            break;
+        case Eye:
+            worn = _model->changeModelEye(n, true);
+            break;
+        case EyeShadow:
+            worn = _model->changeModelEyeShadow(n, true);
+            break;
+        case Mascara:
+            worn = _model->changeModelMascara(n, true);
+            break;
+        case Lip:
+            worn = _model->changeModelLip(n, true);
+            break;
+        case Facepaint:
+            worn = _model->changeModelFacepaint(n);
+            break;
+        default:
+            return;
     }
     _selectUI->setVisbleWithSelectStateLight(thumbnail, worn);
 }
@@ -164,37 +159,39 @@ void P003::makeupThingOnChange(ZKSprite* thumbnail, int n) {
 void P003::dressupThingOnChange(ZKSprite* thumbnail, int n) {
     bool worn;
     switch (_selectUI->getFirstSelectIndex()) {
-    case Hair:
-        worn = _model->changeModelHair(n, true);
-        break;
-    case Tiara:
-        worn = _model->changeModelTiara(n, true);
-        break;
-    case Flower:
-        _model->createMoveDressDesign(DressUp, Flower, n, nullptr, true);
-        return;
-    case Earings:
-        worn = _model->changeModelEarings(n, true);
-        break;
-    case Necklace:
-        worn = _model->changeModelNecklace(n);
-        break;
-    case Mask:
-        worn = _model->changeModelMask(n);
-        break;
-    case Wing:
-        for (int i = 1; i <= 3; ++i) setVisbleWithParticle(ZKUtils::stringAddInt("Particle_changewing", i, 2), true);
-        worn = _model->changeModelWing(n);
-        break;
-    case Dress:
-        for (int i = 1; i <= 3; ++i) setVisbleWithParticle(ZKUtils::stringAddInt("Particle_changedress", i, 2), true);
-        worn = _model->changeModelDress(n);
-        break;
-    case Shoe:
-        worn = _model->changeModelShoe(n);
-        break;
-    default:
-        return;
+        case Hair:
+            worn = _model->changeModelHair(n, true);
+            break;
+        case Tiara:
+            worn = _model->changeModelTiara(n, true);
+            break;
+        case Flower:
+            _model->createMoveDressDesign(DressUp, Flower, n, nullptr, true);
+            return;
+        case Earings:
+            worn = _model->changeModelEarings(n, true);
+            break;
+        case Necklace:
+            worn = _model->changeModelNecklace(n);
+            break;
+        case Mask:
+            worn = _model->changeModelMask(n);
+            break;
+        case Wing:
+            for (int i = 1; i <= 3; ++i)
+                setVisbleWithParticle(ZKUtils::stringAddInt("Particle_changewing", i, 2), true);
+            worn = _model->changeModelWing(n);
+            break;
+        case Dress:
+            for (int i = 1; i <= 3; ++i)
+                setVisbleWithParticle(ZKUtils::stringAddInt("Particle_changedress", i, 2), true);
+            worn = _model->changeModelDress(n);
+            break;
+        case Shoe:
+            worn = _model->changeModelShoe(n);
+            break;
+        default:
+            return;
     }
     _selectUI->setVisbleWithSelectStateLight(thumbnail, worn);
 }
@@ -215,16 +212,16 @@ void P003::showSelectedThingLight() {
 void P003::setEnabledWithFirstSelect() {
     const int index = _selectUI->getFirstSelectIndex();
     switch (getStage()) {
-    case DressDesign:
-        _model->setAllSkirtUpperEnabled(index == SkirtUpper);
-        _model->setAllDecorationEnabled(index == Decoration);
-        _model->setAllLightEnabled(index == Light);
-        break;
-    case DressUp:
-        _model->setFlowerEnabled(index == Flower);
-        break;
-    default:
-        break;
+        case DressDesign:
+            _model->setAllSkirtUpperEnabled(index == SkirtUpper);
+            _model->setAllDecorationEnabled(index == Decoration);
+            _model->setAllLightEnabled(index == Light);
+            break;
+        case DressUp:
+            _model->setFlowerEnabled(index == Flower);
+            break;
+        default:
+            break;
     }
 }
 
@@ -240,12 +237,14 @@ void P003::playModelAniWithClickCount() {
 
 void P003::resetButtonOnClick() {
     PBase::resetButtonOnClick();
-    const std::string title = talk("ResetTitle"), text = talk("ResetText"), yes = talk("Yes"), no = talk("No");
+    const std::string title = talkText("ResetTitle"), text = talkText("ResetText"), yes = talkText("Yes"),
+                      no = talkText("No");
     engine::RefPtr<P003> self(this);  // the answer may come after the scene was left
     ZKUtils::showMessage3Button(title.c_str(), text.c_str(), yes.c_str(), no.c_str(), nullptr, kDialogId,
                                 [self](int, const char* answer) {
                                     Common::sound.play("Common:button02");
-                                    if (!answer || answer[0] != '1' || !self->isRunning() || !self->_model) return;
+                                    if (!answer || answer[0] != '1' || !self->isRunning() || !self->_model)
+                                        return;
                                     if (!ZKUtils::canClick("clickReset", kResetInterval)) return;
                                     self->_model->resetAllDressUpAndMakeUpWithModel();
                                     self->showSelectedThingLight();

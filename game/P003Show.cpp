@@ -21,8 +21,8 @@ namespace {
 
 constexpr float kStageSlideSeconds = 0.5f;
 constexpr int64_t kStageChangeInterval = 600;  // ms
-constexpr float kPhotoPause = 1;              // s between the photo and the reactions
-constexpr float kThirdSparkleDelay = 3;       // s after the show begins
+constexpr float kPhotoPause = 1;               // s between the photo and the reactions
+constexpr float kThirdSparkleDelay = 3;        // s after the show begins
 
 std::string stageName(int n) { return ZKUtils::stringAddInt("stage", n, 2); }
 
@@ -55,15 +55,17 @@ void P003::enterDidFinishWithShowScene() {
         _model->getModelSkeleton() ? _model->getModelSkeleton()->getAnimation("aniSurprised") : nullptr;
     const float surprise = surprised ? surprised->getDuration() : 0;
 
-    engine::Action* photo = engine::Sequence::create(
-        engine::DelayTime::create(surprise), engine::CallFunc::create([this] {
-            savedPhotoOnlyWithModel();
-            showSnapshot(nullptr);
-        }),
-        engine::DelayTime::create(kPhotoPause), engine::CallFunc::create([this] { _model->playModelRandomAni(true); }));
+    engine::Action* photo =
+        engine::Sequence::create(engine::DelayTime::create(surprise), engine::CallFunc::create([this] {
+                                     savedPhotoOnlyWithModel();
+                                     showSnapshot(nullptr);
+                                 }),
+                                 engine::DelayTime::create(kPhotoPause),
+                                 engine::CallFunc::create([this] { _model->playModelRandomAni(true); }));
     engine::Action* sparkle = engine::Sequence::create(
-        engine::DelayTime::create(kThirdSparkleDelay),
-        engine::CallFunc::create([this] { setVisbleWithParticle(ZKUtils::stringAddInt("Particle_show", 3, 2), true); }));
+        engine::DelayTime::create(kThirdSparkleDelay), engine::CallFunc::create([this] {
+            setVisbleWithParticle(ZKUtils::stringAddInt("Particle_show", 3, 2), true);
+        }));
     engine::Action* both = engine::Spawn::create(static_cast<engine::FiniteTimeAction*>(photo),
                                                  static_cast<engine::FiniteTimeAction*>(sparkle));
     both->setTag(kShowActionTag);
@@ -107,7 +109,8 @@ void P003::setVisbleLeftAndRightButton(bool visible) {
     background->setEnabled(visible, true);
     if (!visible) return;
     background->noClickMoveEffect();
-    background->setOnWillMoveTo([this](engine::Node*, ZKTouchEvent* event) { return stageOnWillMoveTo(event); });
+    background->setOnWillMoveTo(
+        [this](engine::Node*, ZKTouchEvent* event) { return stageOnWillMoveTo(event); });
 }
 
 void P003::arrowOnClick(engine::Node* node) {
@@ -142,8 +145,9 @@ void P003::playChangeStageAni(ZKSprite* current, ZKSprite* next, dragOutLeftOrRi
     const float s = direction == DragOutLeft ? -1 : 1;
     const engine::Vec2 currentHome = current->getSavedPosition(), nextHome = next->getSavedPosition();
     current->runAction(engine::Sequence::create(
-        engine::MoveTo::create(kStageSlideSeconds,
-                               engine::Vec2(currentHome.x + s * current->getContentSize().width, currentHome.y)),
+        engine::MoveTo::create(
+            kStageSlideSeconds,
+            engine::Vec2(currentHome.x + s * current->getContentSize().width, currentHome.y)),
         engine::Hide::create(), engine::Place::create(currentHome)));
     next->setPosition(engine::Vec2(nextHome.x - s * next->getContentSize().width, nextHome.y));
     next->setVisible(true);

@@ -5,12 +5,11 @@
 #include "app/Common.h"
 #include "app/Loading.h"
 #include "app/PLoader.h"
-#include "app/ScreenScale.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
-#include "engine/nodes/Scene.h"
 #include "engine/io/UserDefault.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
@@ -29,12 +28,10 @@ const PLoader s_loader(P004::kGameNumber, P004::createSceneNode, P004::asyncLoad
 
 constexpr GameNumber kSelectionScene = 2;
 constexpr int kButtonZOrder = 1000;
-constexpr int kWatermarkZOrder = 9000;
 constexpr int kDialogId = 5656;
 constexpr int kShowDialogId = 1212;
-constexpr int kEmailAction = 2;
-constexpr float kEdge = 60;             // points from the visible edges to the buttons' centres
-constexpr float kFramePadding = 40;   // points of the photo frame around the picture
+constexpr float kEdge = 60;          // points from the visible edges to the buttons' centres
+constexpr float kFramePadding = 40;  // points of the photo frame around the picture
 constexpr float kFlipSeconds = 0.5f;
 constexpr float kBackDelay = 0.2f;      // s between the click and the scene switch
 constexpr int64_t kFlipInterval = 700;  // ms
@@ -44,16 +41,13 @@ constexpr const char* kNoPhotoMessage =
     "没有保存的图片！请进入制作场景，得到模特的图片之后再来！（该消息用于测试）";
 const char* const kButtons[] = {"return", "phone", "delete", "show", "number", "left", "right"};
 
-std::string talk(const char* key) {
-    const PrincessTalk* row = ConfigDataTemplate<PrincessTalk>::Tem(key);
-    return row ? row->text : std::string();
-}
-
 }  // namespace
 
 engine::Node* P004::createSceneNode(void* data) { return PBase::createSceneNode<P004>(data); }
 
-void P004::asyncLoadSceneResource() { ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, {}); }
+void P004::asyncLoadSceneResource() {
+    ZKLayerJsonPreload::getInstance()->asyncPreload(kLayoutFile, nullptr, {});
+}
 
 bool P004::init() {
     if (!PBase::init()) return false;
@@ -70,7 +64,8 @@ bool P004::init() {
 // ----- The shown picture -----
 
 void P004::initWithModel() {
-    _bgStageNo = engine::UserDefault::getInstance()->getBoolForKey("isShowedStageAni", false) ? g_selectPrincess : 1;
+    _bgStageNo =
+        engine::UserDefault::getInstance()->getBoolForKey("isShowedStageAni", false) ? g_selectPrincess : 1;
     showBgStage(_bgStageNo);
     _photoSequence = getSavedPhotoSequenceVector();
     _photoIndex = getNewModelSequenceNoInt();
@@ -115,7 +110,8 @@ ZKSprite* P004::createPhotoSprite(int index) {
                                   frame->getContentSize().height - kFramePadding);
         const engine::Size picture = sprite->getContentSize();
         if (picture.width > 0 && picture.height > 0)
-            sprite->setScale(std::min(1.f, std::min(inside.width / picture.width, inside.height / picture.height)));
+            sprite->setScale(
+                std::min(1.f, std::min(inside.width / picture.width, inside.height / picture.height)));
     }
     _layout->addChild(sprite, kPhotoZOrder);
     return sprite;
@@ -140,8 +136,9 @@ void P004::changeModel() {
 void P004::refreshNo() {
     ZKSprite* number = _layout->getSubSprite("nowNo");
     if (number)
-        number->loadSpriteTexture(ZKUtils::createFileName("game/05_UI/photo/number", _photoIndex + 1, 2, ".png").c_str(),
-                                  false, true);
+        number->loadSpriteTexture(
+            ZKUtils::createFileName("game/05_UI/photo/number", _photoIndex + 1, 2, ".png").c_str(), false,
+            true);
 }
 
 void P004::setVisbleParticleWithChangeModel(bool on) {
@@ -176,7 +173,8 @@ void P004::initButtons() {
 
     auto click = [this](const char* name, std::function<void(engine::Node*)> action) {
         if (ZKBase* base = _layout->getSubBase(name))
-            base->setOnClick([action = std::move(action)](engine::Node* node, ZKTouchEvent*) { action(node); });
+            base->setOnClick(
+                [action = std::move(action)](engine::Node* node, ZKTouchEvent*) { action(node); });
     };
     click("return", [this](engine::Node*) { backButtonOnClick(); });
     click("left", [this](engine::Node* node) { leftAndRightButtonOnClick(node); });
@@ -188,8 +186,9 @@ void P004::initButtons() {
     if (_photoIndex != 0)
         if (ZKBase* area = _layout->getSubBase("photo")) {
             area->noClickMoveEffect();
-            area->setOnWillMoveTo(
-                [this](engine::Node* node, ZKTouchEvent* event) { return bgSpriteOnWillMoveTo(node, event); });
+            area->setOnWillMoveTo([this](engine::Node* node, ZKTouchEvent* event) {
+                return bgSpriteOnWillMoveTo(node, event);
+            });
         }
 }
 
@@ -272,8 +271,9 @@ void P004::playChangeBgStageAni(ZKSprite* oldSprite, ZKSprite* newSprite, dragOu
     const engine::Vec2 centre(_winSize.width * 0.5f, _winSize.height * 0.5f);
     if (oldSprite)
         oldSprite->runAction(engine::Sequence::create(
-            engine::MoveTo::create(kFlipSeconds, engine::Vec2(oldSprite->getPositionX() + s * oldSprite->getContentSize().width,
-                                                              oldSprite->getPositionY())),
+            engine::MoveTo::create(
+                kFlipSeconds, engine::Vec2(oldSprite->getPositionX() + s * oldSprite->getContentSize().width,
+                                           oldSprite->getPositionY())),
             engine::Hide::create(), engine::RemoveSelf::create(true)));
     if (!newSprite) return;
     _slidingSprite = newSprite;
@@ -291,7 +291,7 @@ void P004::playChangeBgStageAni(ZKSprite* oldSprite, ZKSprite* newSprite, dragOu
 void P004::deleteButtonOnClick() {
     if (!ZKUtils::canClick("modelChanging", kFlipInterval)) return;
     Common::sound.play("Common:button02");
-    const std::string text = talk("DeleteText"), yes = talk("Yes"), no = talk("No");
+    const std::string text = talkText("DeleteText"), yes = talkText("Yes"), no = talkText("No");
     engine::RefPtr<P004> self(this);  // the answer may come after the scene was left
     ZKUtils::showMessage3Button("", text.c_str(), yes.c_str(), no.c_str(), nullptr, kDialogId,
                                 [self](int, const char* answer) {
@@ -304,16 +304,6 @@ void P004::deleteButtonOnClick() {
                                     self->refreshNo();
                                     if (self->isSinglePhoto()) self->hideFlipAndDelete();
                                 });
-}
-
-engine::Sprite* P004::addWatermark() {
-    engine::Sprite* watermark = engine::Sprite::create("appIcon002.png");
-    if (!watermark) return nullptr;
-    watermark->setScale(TO_SCALE_HEIGHT);
-    watermark->setAnchorPoint(engine::Vec2(1, 0));
-    watermark->setPosition(engine::Vec2(_visibleRect.getMaxX() - 20, _visibleOriginY + 20));
-    addChild(watermark, kWatermarkZOrder);
-    return watermark;
 }
 
 void P004::captureWithWatermark() {
@@ -334,16 +324,17 @@ void P004::savedButtonOnClick() {
 
 void P004::showButtonOnClick() {
     Common::sound.play("Common:button");
-    const std::string title = talk("ShowTitle"), text = talk("ShowText"), yes = talk("Yes"), no = talk("No");
+    const std::string title = talkText("ShowTitle"), text = talkText("ShowText"), yes = talkText("Yes"),
+                      no = talkText("No");
     engine::RefPtr<P004> self(this);
-    ZKUtils::showMessage3Button(title.c_str(), text.c_str(), yes.c_str(), no.c_str(), nullptr, kShowDialogId,
-                                [self](int, const char* answer) {
-                                    if (!answer || answer[0] != '1' || !self->isRunning()) return;
-                                    self->captureWithWatermark();
-                                    Common::sound.play("Common:button02");
-                                    const std::string mail = talk("ShowAddressee") + "|" + talk("ShowSubject") + "|" +
-                                                             talk("ShowContent") + "|" +
-                                                             ZKUtils::saveLastScreenShot(true, false);
-                                    ZKUtils::callaction_void(kEmailAction, mail.c_str());
-                                });
+    ZKUtils::showMessage3Button(
+        title.c_str(), text.c_str(), yes.c_str(), no.c_str(), nullptr, kShowDialogId,
+        [self](int, const char* answer) {
+            if (!answer || answer[0] != '1' || !self->isRunning()) return;
+            self->captureWithWatermark();
+            Common::sound.play("Common:button02");
+            const std::string mail = talkText("ShowAddressee") + "|" + talkText("ShowSubject") + "|" +
+                                     talkText("ShowContent") + "|" + ZKUtils::saveLastScreenShot(true, false);
+            sendMail(mail);
+        });
 }

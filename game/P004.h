@@ -12,7 +12,6 @@
 
 namespace engine {
 class Node;
-class Sprite;
 }  // namespace engine
 
 class ZKSprite;
@@ -71,8 +70,6 @@ private:
     // The gallery holds one picture at most: nothing to flip to or delete down to.
     bool isSinglePhoto() const { return getNewModelSequenceNoInt() <= 0; }
     void hideFlipAndDelete();
-    // The app icon in the lower-right corner, for captures that leave the game.
-    engine::Sprite* addWatermark();
     // Buttons hidden and the watermark on while the screen is captured into the last screenshot.
     void captureWithWatermark();
 

@@ -7,9 +7,9 @@
 #include "engine/nodes/Scene.h"
 #include "tests/support/GLTestEnvironment.h"
 
+#include <unistd.h>
 #include <chrono>
 #include <fstream>
-#include <unistd.h>
 
 namespace bench {
 namespace {

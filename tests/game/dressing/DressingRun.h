@@ -77,7 +77,8 @@ inline float toDressing(Script& script, int princess, float away = 0) {
 
 // When the panel has opened after the dressing scene's greeting (1 s, her line, the flight).
 inline float panelOpenAt(float dressingShown, int princess) {
-    return dressingShown + 1 + soundSeconds(std::string("sound/") + princessName(princess) + "Princess003.mp3") + 0.8f;
+    return dressingShown + 1 +
+           soundSeconds(std::string("sound/") + princessName(princess) + "Princess003.mp3") + 0.8f;
 }
 
 // Opens the category at `icon` (0-3 of the visible ones), taps thumbnail `thumb` (0-2), closes it.

@@ -52,7 +52,10 @@ TEST_P(DressingStages, ThroughEveryStageWithNextAndLastToThePhotoAndBack) {
     closeCategory(s);
 
     // Make-up, back to the dress design with last, and forward again.
-    s.at(std::max(s.now(), shown + 8.5f)).tap(kNextX, kStageButtonY).at(s.now() + kStageChange).dump("makeup");
+    s.at(std::max(s.now(), shown + 8.5f))
+        .tap(kNextX, kStageButtonY)
+        .at(s.now() + kStageChange)
+        .dump("makeup");
     chooseItem(s, 0, 2);
     s.dump("eyebrows").screenshot("makeup");
     closeCategory(s);
@@ -73,16 +76,27 @@ TEST_P(DressingStages, ThroughEveryStageWithNextAndLastToThePhotoAndBack) {
     // The show: the photo layer, then the stages by arrows and drags.
     const float show = s.now();
     s.tap(kNextX, kStageButtonY).at(show + 1.2f).dump("revealing").at(show + kShowPhotoShown).dump("photo");
-    s.screenshot("photo").tap(kPhotoCloseX, kPhotoCloseY).at(s.now() + 0.5f).dump("arrows").screenshot("show");
+    s.screenshot("photo")
+        .tap(kPhotoCloseX, kPhotoCloseY)
+        .at(s.now() + 0.5f)
+        .dump("arrows")
+        .screenshot("show");
     s.tap(kRightArrowX, kArrowY).at(s.now() + 0.7f).dump("arrowRight");
     s.tap(kLeftArrowX, kArrowY).at(s.now() + 0.7f).dump("arrowLeft");
-    for (int i = 1; i <= 3; ++i) s.drag(500, 700, 250, 700, 0.2f).at(s.now() + 0.7f).dump("dragLeft" + std::to_string(i));
+    for (int i = 1; i <= 3; ++i)
+        s.drag(500, 700, 250, 700, 0.2f).at(s.now() + 0.7f).dump("dragLeft" + std::to_string(i));
 
     // Last leaves the show; next brings her back for a second photo, then next to the selection.
-    s.at(std::max(s.now(), show + kIntoShowFreeze + 0.3f)).tap(kLastX, kStageButtonY).at(s.now() + 4).dump("leftShow");
+    s.at(std::max(s.now(), show + kIntoShowFreeze + 0.3f))
+        .tap(kLastX, kStageButtonY)
+        .at(s.now() + 4)
+        .dump("leftShow");
     const float again = s.now();
     s.tap(kNextX, kStageButtonY).at(again + kShowPhotoShown).tap(kPhotoCloseX, kPhotoCloseY);
-    s.at(again + kIntoShowFreeze + 0.3f).tap(kNextX, kStageButtonY).at(s.now() + kToSelection).dump("selection");
+    s.at(again + kIntoShowFreeze + 0.3f)
+        .tap(kNextX, kStageButtonY)
+        .at(s.now() + kToSelection)
+        .dump("selection");
     ASSERT_TRUE(play(s)) << log;
 
     ASSERT_TRUE(dump("entered").hasClass("P003")) << log;
@@ -91,7 +105,8 @@ TEST_P(DressingStages, ThroughEveryStageWithNextAndLastToThePhotoAndBack) {
 
     EXPECT_NE(highlightedThumbnail(dumpFile("coat")).find("01_coat/thum/thum002"), std::string::npos);
     EXPECT_EQ(countShown(dumpFile("belt"), "04_belt/belt/belt003"), 1) << "the belt is bound to her";
-    EXPECT_GE(countShown(dumpFile("skirt"), "03_skirtUpper/skirtUpper/skirtUpper"), 2) << "one dragged, one tapped";
+    EXPECT_GE(countShown(dumpFile("skirt"), "03_skirtUpper/skirtUpper/skirtUpper"), 2)
+        << "one dragged, one tapped";
     EXPECT_EQ(shownGroup(dumpFile("skirt")), 1);
 
     EXPECT_EQ(shownGroup(dumpFile("makeup")), 2);
@@ -126,6 +141,6 @@ TEST_P(DressingStages, ThroughEveryStageWithNextAndLastToThePhotoAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Princesses, DressingStages, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return princessName(info.param); });
+                         [](const ::testing::TestParamInfo<int>& param) { return princessName(param.param); });
 
 }  // namespace

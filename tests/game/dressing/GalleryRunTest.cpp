@@ -89,7 +89,8 @@ TEST_F(GalleryRun, FlipsBothWaysDeletesSavesToTheAlbumAndSendsToTheShow) {
 
 TEST_F(GalleryRun, TheTenthPhotoReplacesTheOldestAndTheGalleryOutlivesARestart) {
     seedSettings(writable, "01!02!03!04!05!06!07!08!09!");
-    for (int n = 1; n <= 9; ++n) seedPhoto(writable, n, "game/05_UI/bg/stage0" + std::to_string((n - 1) % 3 + 1) + ".png");
+    for (int n = 1; n <= 9; ++n)
+        seedPhoto(writable, n, "game/05_UI/bg/stage0" + std::to_string((n - 1) % 3 + 1) + ".png");
     const auto seeded = fs::file_size(writable / "savedPhoto001.png");
     Script s;
     const float shown = toDressing(s, 1);
@@ -114,7 +115,8 @@ TEST_F(GalleryRun, TheTenthPhotoReplacesTheOldestAndTheGalleryOutlivesARestart) 
     ASSERT_TRUE(dump("again").hasClass("P004")) << "no first-visit talk held the book back\n" << log;
     EXPECT_EQ(shownPhoto(dumpFile("again")), 1);
     EXPECT_EQ(storedSequence(settings()), "02!03!04!05!06!07!08!09!01!");
-    EXPECT_NE(settings().find(R"(<entry key="isFirstRunP002">false</entry>)"), std::string::npos) << settings();
+    EXPECT_NE(settings().find(R"(<entry key="isFirstRunP002">false</entry>)"), std::string::npos)
+        << settings();
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST_F(LifecycleRun, BackgroundInEverySceneKeepsItsStateAndALongAbsenceStartsANe
     awayAndBack(s, "selection", kLongAway);
     s.tap(kPrincessX[0], kPrincessY);
     const std::string voice = "sound/flowerPrincess00";
-    const float shown = s.now() + std::max(soundSeconds(voice + "1.mp3"), soundSeconds(voice + "2.mp3")) + 3.3f +
-                        kPreloadRoom;
+    const float shown = s.now() + std::max(soundSeconds(voice + "1.mp3"), soundSeconds(voice + "2.mp3")) +
+                        3.3f + kPreloadRoom;
     s.at(panelOpenAt(shown, 1));
     chooseItem(s, 0, 1);
     awayAndBack(s, "dressing", kShortAway);
@@ -59,7 +59,8 @@ TEST_F(LifecycleRun, BackgroundInEverySceneKeepsItsStateAndALongAbsenceStartsANe
     awayAndBack(s, "gallery", kShortAway);
     ASSERT_TRUE(play(s)) << log;
 
-    for (const char* scene : {"welcome", "selection", "dressing", "dressingLong", "showEffect", "show", "gallery"}) {
+    for (const char* scene :
+         {"welcome", "selection", "dressing", "dressingLong", "showEffect", "show", "gallery"}) {
         const test::SceneDumpTree before = dump(std::string(scene) + "Before"), after = dump(scene);
         ASSERT_TRUE(before.valid() && after.valid()) << scene;
         for (const char* className : {"P001", "P002", "P003", "P004"})
@@ -96,7 +97,10 @@ TEST_F(LifecycleRun, PressingEverythingAtOnceBreaksNothing) {
     for (float t = 4; t < 7; t += 0.3f) s.at(show + t).tap(kCameraX, kCameraY);
     s.at(show + 7.2f).tap(kPhotoCloseX, kPhotoCloseY).at(s.now() + 0.5f).dump("afterPhoto");
     // The back key during the show effect out of the show: "no" to going back keeps her dressing.
-    s.at(std::max(s.now(), show + kIntoShowFreeze + 0.3f)).tap(kLastX, kStageButtonY).at(s.now() + 0.5f).backKey();
+    s.at(std::max(s.now(), show + kIntoShowFreeze + 0.3f))
+        .tap(kLastX, kStageButtonY)
+        .at(s.now() + 0.5f)
+        .backKey();
     s.at(s.now() + 4).dump("backSaidNo");
     // And into the show again: "yes" leaves for the selection in the middle of the effect.
     s.tap(kNextX, kStageButtonY).at(s.now() + 1.5f).answer("1").backKey();
@@ -108,7 +112,8 @@ TEST_F(LifecycleRun, PressingEverythingAtOnceBreaksNothing) {
     EXPECT_GT(countShown(dumpFile("together"), "03_makeUp/icon/"), 0) << "one step: the make-up";
     EXPECT_EQ(countShown(dumpFile("together"), "02_dressDesign/icon/"), 0);
     EXPECT_GT(countShown(dumpFile("sliding"), "04_dressUp/icon/"), 0) << "the dress-up opened all the same";
-    EXPECT_EQ(countShown(dumpFile("sliding"), "04_dressUp/03_flower/flower/"), 0) << "nothing was dragged out";
+    EXPECT_EQ(countShown(dumpFile("sliding"), "04_dressUp/03_flower/flower/"), 0)
+        << "nothing was dragged out";
     EXPECT_TRUE(dump("afterPhoto").isShown("left")) << "the photo closed, the stages can change";
     EXPECT_TRUE(fs::exists(writable / "savedPhoto001.png"));
     EXPECT_TRUE(dump("backSaidNo").hasClass("P003"));
