@@ -91,4 +91,19 @@ void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format
     timed(driver, x, y, width, height, format, type, pixels);
 }
 
+void glBindTexture(GLenum target, GLuint texture) {
+    static const auto driver = next<decltype(&glBindTexture)>("glBindTexture");
+    timed(driver, target, texture);
+}
+
+void glUseProgram(GLuint program) {
+    static const auto driver = next<decltype(&glUseProgram)>("glUseProgram");
+    timed(driver, program);
+}
+
+void glFlush() {
+    static const auto driver = next<decltype(&glFlush)>("glFlush");
+    timed(driver);
+}
+
 }  // extern "C"
