@@ -72,10 +72,14 @@ std::vector<int> PBase::getVectorIntByString(const std::string& text, const char
 
 std::vector<int> PBase::getSavedPhotoSequenceVector() {
     const std::string text = engine::UserDefault::getInstance()->getStringForKey(kPhotoSequenceKey, kDefaultSequence);
+    const std::vector<int> listed = wellFormed(getVectorIntByString(text, kSeparator));
     std::vector<int> present;
-    for (int number : wellFormed(getVectorIntByString(text, kSeparator)))
+    for (int number : listed)
         if (number != 0 && photoFileExists(number)) present.push_back(number);
-    for (int number : unlistedPhotos(present)) present.push_back(number);
+    // Only a damaged text loses photos; a well-formed one was written by us, and a photo it leaves
+    // out was deleted from the gallery (its file stays until its number is used again).
+    if (sequenceText(listed) != text)
+        for (int number : unlistedPhotos(present)) present.push_back(number);
     std::vector<int> slots = wellFormed(present);
     if (sequenceText(slots) != text)
         ZKLog("getSavedPhotoSequenceVector", "stored gallery \"%s\" read as \"%s\"; repaired on the next write",
@@ -132,10 +136,7 @@ void PBase::removeSequenceNo(std::vector<int>& list, int index) {
         ZKLog("removeSequenceNo", "no gallery slot %d of %d; nothing removed", index, int(list.size()));
         return;
     }
-    const int number = list[size_t(index)];
     list.erase(list.begin() + index);
     list.push_back(0);
-    // The file goes too, or the next read would find it unlisted and bring it back.
-    if (isPhotoNumber(number) && !isSavedThisPhotoInt(list, number)) ZKUtils::deleteFile(getSavedPhotoPath(number));
     savedSequenece(list);
 }

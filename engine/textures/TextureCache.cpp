@@ -207,6 +207,17 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     return _impl->insert(key, image);
 }
 
+Texture2D* TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture || key.empty()) {
+        log(kTag, "addTexture: no texture or no key");
+        return nullptr;
+    }
+    std::lock_guard lock(_impl->texturesMutex);
+    if (Texture2D* cached = _impl->findLocked(key)) return cached;
+    _impl->textures.emplace(key, texture);
+    return texture;
+}
+
 TextureCache::AsyncRequestId TextureCache::addImageAsync(const std::string& path, LoadSuccess onSuccess,
                                                          LoadFailure onFailure) {
     assert(_impl->onMainThread() && "asynchronous loads are requested on the main thread");
@@ -238,6 +249,21 @@ void TextureCache::unbindImageAsync(AsyncRequestId request) { _impl->requests.er
 void TextureCache::unbindAllImageAsync() { _impl->requests.clear(); }
 
 std::size_t TextureCache::getPendingDecodeCount() const { return _impl->decodesInFlight; }
+
+std::size_t TextureCache::getTextureCount() const {
+    std::lock_guard lock(_impl->texturesMutex);
+    return _impl->textures.size();
+}
+
+std::size_t TextureCache::getTextureBytes() const {
+    std::lock_guard lock(_impl->texturesMutex);
+    std::size_t bytes = 0;
+    for (const auto& [key, texture] : _impl->textures) {
+        const std::size_t pixel = texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? 1 : 4;
+        bytes += std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * pixel;
+    }
+    return bytes;
+}
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     std::lock_guard lock(_impl->texturesMutex);

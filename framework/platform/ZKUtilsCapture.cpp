@@ -151,7 +151,12 @@ void ZKUtils::saveLastScreenShotToSystemAlbum(const char* albumName, bool jpg, b
         name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
         path += name;
     }
-    path += getSystemYMDHMS() + (jpg ? ".jpg" : ".png");
+    path += getSystemYMDHMS();
+    // Two copies within one second must not overwrite each other.
+    const char* extension = jpg ? ".jpg" : ".png";
+    std::string file = path + extension;
+    for (int copy = 2; fileExists(file); ++copy) file = path + "_" + std::to_string(copy) + extension;
+    path = file;
     saveLastScreenShot(path, jpg, unblend);
     callaction_void(17, path.c_str());
     callaction_void(34, "");

@@ -175,7 +175,9 @@ Canvas drawAppIcon(int size) {
 }
 
 Canvas drawFrame(int group) {
-    const int w = 280, h = 860;
+    // The panel rests an open category's icon with its top at 650 and starts the thumbnails 200
+    // below the top: at this height the icon sits just above them.
+    const int w = 280, h = 720;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     Color c = group == 1 ? rgb(0xff7eb9) : group == 2 ? rgb(0xb48bff) : rgb(0x58c8f0);

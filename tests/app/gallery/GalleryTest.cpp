@@ -58,13 +58,13 @@ TEST_F(Gallery, FillsNineSlotsThenTheTenthPhotoOverwritesTheOldest) {
     EXPECT_EQ(stored(), "03!04!05!06!07!08!09!01!02!");
 }
 
-TEST_F(Gallery, DeletingFreesTheNumberAndItsFileAndTheNextPhotoTakesIt) {
+TEST_F(Gallery, DeletingFreesTheNumberAndTheNextPhotoTakesIt) {
     for (int i = 0; i < 3; ++i) saveNewPhoto();
     Slots list = PBase::getSavedPhotoSequenceVector();
     PBase::removeSequenceNo(list, 1);
     EXPECT_EQ(list, slots({1, 3}));
-    EXPECT_EQ(PBase::getSavedPhotoSequenceVector(), slots({1, 3}));
-    EXPECT_FALSE(photoFileExists(2));
+    EXPECT_EQ(PBase::getSavedPhotoSequenceVector(), slots({1, 3})) << "a deleted photo does not come back";
+    EXPECT_TRUE(photoFileExists(2)) << "its file stays until the number is used again";
     EXPECT_EQ(saveNewPhoto(), 2);
     EXPECT_EQ(PBase::getSavedPhotoSequenceVector(), slots({1, 3, 2}));
 

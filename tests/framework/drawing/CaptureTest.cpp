@@ -139,6 +139,11 @@ TEST_F(ZKUtilsCapture, AlbumCopyGoesIntoTheAlbumFolder) {
     EXPECT_TRUE(ZKUtils::startWith(files[0], "Velorine"));  // the album name without its slash
     EXPECT_TRUE(ZKUtils::endWith(files[0], ".png"));
     EXPECT_EQ(files[0].size(), std::string("Velorine").size() + 14 + 4);
+
+    // A second copy within the same second keeps the first.
+    ZKUtils::saveLastScreenShotToSystemAlbum("Velo/rine", false, false);
+    files = folder.files("album/Velo_rine");
+    EXPECT_EQ(files.size(), 2u);
 }
 
 TEST_F(ZKUtilsCapture, FileStandsInForTheScreenshot) {
