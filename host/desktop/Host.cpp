@@ -145,8 +145,6 @@ bool Run::frame() {
         _capture.request(_outputFolder + kFinalFrame);
 
     if (engine::Clock::isVirtual()) waitForPictureDecodes(director);
-    // Headless, nobody sees a frame that is not written: draw only those.
-    director->setDrawsFrames(_window || _capture.hasPending());
     uint64_t before = director->getTotalFrames();
     double started = engine::Clock::now();
     director->mainLoop();
@@ -167,7 +165,6 @@ void Run::finish() {
     if (!hasFinal && !_options.screenshotDir.empty() && _view->isOpenGLReady() &&
         engine::Director::getInstance()->isAnimating()) {
         _capture.request(_outputFolder + kFinalFrame);
-        engine::Director::getInstance()->setDrawsFrames(true);
         engine::Director::getInstance()->mainLoop();
     }
 }
