@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/nodes/Scene.h"
@@ -56,6 +57,9 @@ public:
     int execute();
 
 private:
+    int runToEnd();
+    // Every exit path ends here: releases what the run made, the view included.
+    void shutDown();
     bool prepareFolders();
     bool makeView(const engine::GLContextAttrs& attrs);
     bool startContent();
@@ -155,6 +159,13 @@ void Run::finish() {
 }
 
 int Run::execute() {
+    int status = runToEnd();
+    shutDown();
+    if (status == kExitOk && _failures > 0) status = kExitFailure;
+    return status;
+}
+
+int Run::runToEnd() {
     if (!_options.logFile.empty()) engine::setLogFile(_options.logFile);
     // The whole script is checked before anything is made.
     std::vector<ScriptCommand> commands;
@@ -196,14 +207,18 @@ int Run::execute() {
         ++_failures;
     }
 
+    return status;
+}
+
+void Run::shutDown() {
     engine::Director::getInstance()->reset();
     engine::AudioEngine::end();
     delete engine::Application::getInstance();
     engine::UserDefault::destroyInstance();  // saves what was set and not yet flushed
     _view = nullptr;
+    // A run that ends before its first frame leaves the view and a refused preview's nodes here.
+    engine::AutoreleasePool::current().clear();
     engine::setLogFile("");
-    if (status == kExitOk && _failures > 0) status = kExitFailure;
-    return status;
 }
 
 }  // namespace
