@@ -105,8 +105,11 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     // Global z-order decides draw order across the whole scene before tree order.
-    virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return _globalZOrder; }
+    // Grows with every change that can change the draw order of any tree: children added, removed
+    // or reordered, a global z-order set.
+    static uint64_t drawOrderChanges();
     // Insertion counter that keeps z-order ties stable.
     unsigned getOrderOfArrival() const { return _orderOfArrival; }
 
