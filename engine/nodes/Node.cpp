@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 
@@ -40,6 +41,7 @@ Node::Node() {
 bool Node::init() { return true; }
 
 Node::~Node() {
+    for (auto& [owner, observer] : std::exchange(_destructionObservers, {})) observer();
     if (_userObject) _userObject->release();
     for (Node* child : _children) child->_parent = nullptr;
     _eventDispatcher->removeEventListenersForTarget(this);
@@ -333,6 +335,15 @@ Scene* Node::getScene() const {
     const Node* root = this;
     while (root->_parent) root = root->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+void Node::setDestructionObserver(const void* owner, std::function<void()> observer) {
+    removeDestructionObserver(owner);
+    _destructionObservers.emplace_back(owner, std::move(observer));
+}
+
+void Node::removeDestructionObserver(const void* owner) {
+    std::erase_if(_destructionObservers, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void Node::setUserObject(Ref* object) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -124,6 +126,11 @@ public:
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
     // Retained.
+    // A function called as this node's destruction begins, for an owner that keeps a plain
+    // pointer to it (a skeleton's bound nodes). One per owner: setting again replaces it.
+    void setDestructionObserver(const void* owner, std::function<void()> observer);
+    void removeDestructionObserver(const void* owner);
+
     void setUserObject(Ref* object);
     Ref* getUserObject() const { return _userObject; }
 
@@ -258,6 +265,7 @@ protected:
     bool _cascadeOpacityEnabled = false, _cascadeColorEnabled = false;
     unsigned short _cameraMask = 1;
 
+    std::vector<std::pair<const void*, std::function<void()>>> _destructionObservers;
     Node* _parent = nullptr;  // not retained: the parent owns us
     RefVector<Node> _children;
     bool _reorderChildDirty = false;
