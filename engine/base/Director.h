@@ -24,7 +24,12 @@ class Director {
 public:
     enum class Projection { k2D };
 
+    // Made on first use.
     static Director* getInstance();
+    // Ends the director and its services, joining the texture cache's worker, so that no engine
+    // thread outlives main(). For the very end of a run, after reset() and once no node is left;
+    // a later getInstance() makes a new one.
+    static void destroyInstance();
 
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
@@ -91,7 +96,7 @@ public:
 
 private:
     Director();
-    ~Director() = delete;  // lives for the whole process
+    ~Director();
 
     void calculateDeltaTime();
     void drawScene();

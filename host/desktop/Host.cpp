@@ -212,12 +212,16 @@ int Run::runToEnd() {
 
 void Run::shutDown() {
     engine::Director::getInstance()->reset();
-    engine::AudioEngine::end();
+    engine::AudioEngine::end();  // stops the audio thread
     delete engine::Application::getInstance();
     engine::UserDefault::destroyInstance();  // saves what was set and not yet flushed
-    _view = nullptr;
-    // A run that ends before its first frame leaves the view and a refused preview's nodes here.
+    // A run that ends before its first frame leaves a refused preview's nodes here; they go while
+    // the services they use still exist.
     engine::AutoreleasePool::current().clear();
+    // Joins the texture worker; GL names go while the view's context is still current.
+    engine::Director::destroyInstance();
+    _view = nullptr;
+    engine::AutoreleasePool::current().clear();  // the view, when no frame ever drained it
     engine::setLogFile("");
 }
 
