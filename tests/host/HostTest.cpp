@@ -102,7 +102,7 @@ TEST_F(HostRun, ViewedPictureIsCentredAtDesignScaleOverGrey) {
     }
 }
 
-// Under LeakSanitizer a leak on the way out turns the status into the sanitizer's own.
+// Under LeakSanitizer (scripts/sanitize) the run must also leave nothing behind.
 TEST_F(HostRun, ViewOfMissingUnknownOrRefusedFileFailsAndReleasesWhatItMade) {
     std::ofstream(folder / "assets" / "notes.xyz") << "?";
     std::ofstream(folder / "assets" / "broken.json") << R"({"skeleton": {}, "bones": 7})";
@@ -115,6 +115,7 @@ TEST_F(HostRun, ViewOfMissingUnknownOrRefusedFileFailsAndReleasesWhatItMade) {
             << file << "\n"
             << output;
         EXPECT_NE(output.find(reason), std::string::npos) << output;
+        EXPECT_EQ(output.find("detected memory leaks"), std::string::npos) << file << "\n" << output;
     }
 }
 
