@@ -170,6 +170,8 @@ public:
     void setOnTouchEnded(TouchCallback callback);
     void setOnTouchCancelled(TouchCallback callback);
     void setOnSelected(SelectedCallback callback);
+    // Empty when no click callback is set.
+    const TouchCallback& getOnClick() const { return _onClick; }
 
     // ----- Abilities and switches -----
     void setClickAble(bool on);

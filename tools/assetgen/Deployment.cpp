@@ -18,7 +18,11 @@ constexpr const char* kDeployment = R"({
   "Google:THIS_APP_STORE_URL_PREFIX.Chinese": "market://details?id=",
   "Google:THIS_APP_STORE_URL_LONG.Chinese": "https://app.mi.com/details?id=com.quenzo.velorine",
   "Google:EMAIL_FEEDBACK_ADDRESS": "feedback@velorine.example",
-  "ShowAddressee": "show@velorine.example"
+  "ShowAddressee": "show@velorine.example",
+  "awardPageAddress": "https://www.velorine.example/award",
+  "parentsPageAddress": "https://www.velorine.example/parents",
+  "moreGamesSearchLink": "market://search?q=pub:Quenzo",
+  "socialNetworkAppId": "velorine.social"
 }
 )";
 

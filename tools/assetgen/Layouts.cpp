@@ -38,14 +38,28 @@ Layout welcome() {
     return l;
 }
 
+// A text-free pill button of `width` x 96 with its caption as a child label.
+LayoutNode captioned(const std::string& name, const std::string& file, double x, double y, double width,
+                     const std::string& caption, unsigned color) {
+    LayoutNode n = sprite(name, file, x, y);
+    n.children.push_back(label(name + "Text", caption, width / 2, 51, 40, color));
+    return n;
+}
+
+// The title on a panel's title bar (drawn 58 points below the panel's top).
+LayoutNode panelTitle(const std::string& name, const std::string& text, double panelHeight, unsigned color) {
+    return label(name, text, 300, panelHeight - 58, 44, color);
+}
+
 Layout award() {
     Layout l;
     l.root = layer("award", 0, 0, 600, 560);
     auto& c = l.root.children;
     c.push_back(sprite("awardBg", ui::kAwardPanel, 300, 280));
-    c.push_back(label("countdownTitle", "Next show in", 300, 380, 40, 0xb05a00));
-    c.push_back(label("countdownLabel", "5  Days", 300, 290, 64, 0xff5fa2));
-    c.push_back(sprite("award002", ui::kAwardGo, 300, 130));
+    c.push_back(panelTitle("awardTitle", "每周之星", 560, 0x6a3c00));
+    c.push_back(label("countdownTitle", "距离下次评选还有", 300, 380, 40, 0xb05a00));
+    c.push_back(label("countdownLabel", "5 天", 300, 290, 64, 0xff5fa2));
+    c.push_back(captioned("award002", ui::kAwardGo, 300, 130, 240, "去参加", 0xffffff));
     c.push_back(sprite("close", ui::kClose, 560, 510));
     return l;
 }
@@ -157,10 +171,11 @@ Layout infoDialog() {
     l.root = layer("infoDialog", 0, 0, 600, 620);
     auto& c = l.root.children;
     c.push_back(sprite("infoBg", ui::kInfoPanel, 300, 310));
-    c.push_back(label("infoText", "Dress up the fairy princesses!", 300, 500, 30, 0x6b3fb5));
-    c.push_back(sprite("likeUs", ui::kLikeUs, 300, 390));
-    c.push_back(sprite("contactUs", ui::kContactUs, 300, 270));
-    c.push_back(sprite("rateUs", ui::kRateUs, 300, 150));
+    c.push_back(panelTitle("infoTitle", "仙女公主换装", 620, 0xffffff));
+    c.push_back(label("infoText", "和三位仙女公主一起换装吧！", 300, 500, 34, 0x6b3fb5));
+    c.push_back(captioned("likeUs", ui::kLikeUs, 300, 390, 300, "喜欢我们", 0xffffff));
+    c.push_back(captioned("contactUs", ui::kContactUs, 300, 270, 300, "联系我们", 0xffffff));
+    c.push_back(captioned("rateUs", ui::kRateUs, 300, 150, 300, "给我们评分", 0x6a3c00));
     c.push_back(sprite("close", ui::kInfoClose, 560, 570));
     return l;
 }

@@ -66,15 +66,16 @@ void buttons(Pack& pack) {
     }
     pack.writePng(ui::kPlay, drawButton(Glyph::Play, kPink, 230, false));
     pack.writePng("game/05_UI/button/play_selected.png", drawButton(Glyph::Play, kPink, 230, true));
-    pack.writePng(ui::kAwardGo, drawTextButton("GO!", kPink, 240, 96));
-    pack.writePng(ui::kLikeUs, drawTextButton("Like", kBlue, 300, 96));
-    pack.writePng(ui::kContactUs, drawTextButton("Contact", kViolet, 300, 96));
-    pack.writePng(ui::kRateUs, drawTextButton("Rate", kGold, 300, 96));
+    // The dialogs' captions are Chinese labels of their layouts, drawn by the game's CJK font.
+    pack.writePng(ui::kAwardGo, drawTextButton("", kPink, 240, 96));
+    pack.writePng(ui::kLikeUs, drawTextButton("", kBlue, 300, 96));
+    pack.writePng(ui::kContactUs, drawTextButton("", kViolet, 300, 96));
+    pack.writePng(ui::kRateUs, drawTextButton("", kGold, 300, 96));
 }
 
 void panels(Pack& pack) {
-    pack.writePng(ui::kAwardPanel, drawPanel(600, 560, kGold, "Show Time!"));
-    pack.writePng(ui::kInfoPanel, drawPanel(600, 620, kViolet, "Velorine"));
+    pack.writePng(ui::kAwardPanel, drawPanel(600, 560, kGold, nullptr));
+    pack.writePng(ui::kInfoPanel, drawPanel(600, 620, kViolet, nullptr));
     pack.writePng(ui::kNumberPlate, drawTextButton("", kViolet, 200, 110));
     pack.writePng(ui::kLoadingText, drawTextButton("Loading...", kPink, 360, 100));
     pack.writePng(ui::kTitle, drawSpeechBubble("Pick a princess!", kPink, 560, 170));
