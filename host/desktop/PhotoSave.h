@@ -4,19 +4,11 @@
 // settings flush.
 #pragma once
 
-#include <string>
-
 namespace host {
 
-// The nine-slot gallery list as stored: each slot a two-digit photo number and "!", 0 for empty.
-inline constexpr const char* kPhotoSequenceKey = "photoSavedSequence";
-
-// Writes `<writable>/savedPhoto%03i.png` for the next gallery number (the smallest unused of 1-9,
-// else the oldest), then records it in the sequence and flushes the settings. The photo comes
-// first: a run stopped between the two never leaves the sequence naming a missing file.
+// Writes the next gallery photo (the smallest free number of the nine, else the oldest) as the
+// game does, then records it in the stored "photoSavedSequence" and flushes the settings. The
+// photo comes first: a run stopped between the two never leaves the sequence naming a missing file.
 bool saveScenePhoto();
-
-// The file of a gallery number, in the writable folder.
-std::string photoFileName(int number);
 
 }  // namespace host
