@@ -1,8 +1,8 @@
 // framework_preload.cpp — the dressing scene's resource set (the pictures, skeletons and atlas
 // pages game/json/game01.json names), loaded cold: by the preloader on its two workers with the
 // main thread stepping frames meanwhile, against the same work done serially on the main thread.
-// Figures: wall time (the workers' side paced at 60 frames a second), and the longest the main
-// thread was held in one frame.
+// Figures: wall time (the workers' side paced at 60 frames a second), the longest the main thread
+// was held in one frame, and where the serial time goes (parse, decode, GL upload, skeletons).
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJson2x.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
@@ -14,6 +14,7 @@
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
 
 #include <benchmark/benchmark.h>
@@ -89,7 +90,9 @@ BENCHMARK(BM_PreloadOnTwoWorkers)->Unit(benchmark::kMillisecond)->UseRealTime()-
 void BM_PreloadSeriallyOnMainThread(benchmark::State& state) {
     test::GLTestEnvironment gl;
     if (!prepare(state, gl)) return;
-    double wall = 0;
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    double wall = 0, parse = 0, decode = 0, upload = 0, longestUpload = 0, skeleton = 0;
     std::size_t pictures = 0, skeletons = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -98,15 +101,36 @@ void BM_PreloadSeriallyOnMainThread(benchmark::State& state) {
         Clock::time_point start = Clock::now();
         PreloadJsonResourceInfo resources;
         if (auto tree = ZKLayerJson::readJsonFromFile(kLayout)) ZKLayerJson2x::parseJsonPreloadRoot(*tree, resources);
-        for (const std::string& image : resources._images) engine::Director::getInstance()->getTextureCache()->addImage(image);
+        parse += millisecondsSince(start);
+        // The texture cache's synchronous load, split into its decode and its GL upload.
+        for (const std::string& picture : resources._images) {
+            std::string path = files->fullPathForFilename(picture);
+            engine::RefPtr<engine::Image> image(new engine::Image());
+            image->release();
+            Clock::time_point phase = Clock::now();
+            bool decoded = image->initWithImageFile(path);
+            decode += millisecondsSince(phase);
+            phase = Clock::now();
+            if (decoded) textures->addImage(image.get(), path);
+            upload += millisecondsSince(phase);
+            longestUpload = std::max(longestUpload, millisecondsSince(phase));
+        }
+        Clock::time_point phase = Clock::now();
         for (const auto& [json, atlas] : resources._skeletons)
             ZKSkeletonDataCache::getInstance()->addSkeletonData(json.c_str(), atlas.c_str());
+        skeleton += millisecondsSince(phase);
         wall += millisecondsSince(start);
         pictures = resources._images.size();
         skeletons = resources._skeletons.size();
     }
-    state.counters["wall_ms"] = wall / double(state.iterations());
-    state.counters["longest_main_frame_ms"] = wall / double(state.iterations());  // all of it in one frame
+    const double runs = double(state.iterations());
+    state.counters["wall_ms"] = wall / runs;
+    state.counters["longest_main_frame_ms"] = wall / runs;  // all of it in one frame
+    state.counters["parse_ms"] = parse / runs;
+    state.counters["decode_ms"] = decode / runs;
+    state.counters["upload_ms"] = upload / runs;
+    state.counters["longest_upload_ms"] = longestUpload;
+    state.counters["skeleton_ms"] = skeleton / runs;
     state.counters["pictures"] = double(pictures);
     state.counters["skeletons"] = double(skeletons);
     dropCaches();

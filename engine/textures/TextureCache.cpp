@@ -239,6 +239,21 @@ void TextureCache::unbindAllImageAsync() { _impl->requests.clear(); }
 
 std::size_t TextureCache::getPendingDecodeCount() const { return _impl->decodesInFlight; }
 
+std::size_t TextureCache::getTextureCount() const {
+    std::lock_guard lock(_impl->texturesMutex);
+    return _impl->textures.size();
+}
+
+std::size_t TextureCache::getTextureBytes() const {
+    std::lock_guard lock(_impl->texturesMutex);
+    std::size_t bytes = 0;
+    for (const auto& [key, texture] : _impl->textures) {
+        const std::size_t pixel = texture->getPixelFormat() == Texture2D::PixelFormat::A8 ? 1 : 4;
+        bytes += std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * pixel;
+    }
+    return bytes;
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     std::lock_guard lock(_impl->texturesMutex);
     if (Texture2D* texture = _impl->findLocked(key)) return texture;

@@ -48,6 +48,10 @@ public:
     // Files being decoded for asynchronous requests whose results have not reached the main thread.
     std::size_t getPendingDecodeCount() const;
 
+    // What the cache holds: how many textures, and their pixels' bytes.
+    std::size_t getTextureCount() const;
+    std::size_t getTextureBytes() const;
+
     // Null when nothing is cached under the key (a file name is resolved to its full path first).
     Texture2D* getTextureForKey(const std::string& key) const;
     void removeTexture(Texture2D* texture);

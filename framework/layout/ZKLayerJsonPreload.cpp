@@ -1,6 +1,7 @@
 // ZKLayerJsonPreload.cpp — the request and result queues, the worker loop, and the main-thread
-// side: picking up one result per frame, loading its pictures, sending its skeletons back to a
-// worker, and completing it with the callback and the completion event.
+// side: picking up one result at a time, having its pictures decoded by both workers and uploading
+// them within a budget per frame, sending its skeletons back to a worker, and completing it with
+// the callback and the completion event.
 #include "framework/layout/ZKLayerJsonPreload.h"
 
 #include "engine/base/Director.h"
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -25,7 +29,11 @@ namespace {
 
 constexpr int kWorkerCount = 2;
 constexpr const char* kCheckTimerKey = "ZKLayerJsonPreload::onCheckPreloadTimer";
-constexpr const char* kAllLoadedKey = "ZKLayerJsonPreload::onAsyncLoadImageAllCompleted";
+using Clock = std::chrono::steady_clock;
+// Main-thread time per frame for picture uploads: the frame stays smooth while a scene preloads.
+constexpr auto kUploadBudget = std::chrono::microseconds(3000);
+// What one megabyte of pixels takes to reach GL (measured on the software renderer).
+constexpr auto kUploadCostPerMegabyte = std::chrono::microseconds(400);
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
@@ -44,8 +52,7 @@ ZKLayerJsonPreload* ZKLayerJsonPreload::getInstance() {
 }
 
 ZKLayerJsonPreload::ZKLayerJsonPreload() {
-    // Never joined: they wait on _wakeCondition when idle, for the life of the process.
-    for (int i = 0; i < kWorkerCount; ++i) std::thread([this] { parseJsonThreadRun(); }).detach();
+    for (int i = 0; i < kWorkerCount; ++i) _threads.emplace_back([this] { parseJsonThreadRun(); });
 }
 
 // ----- Asking -----
@@ -77,9 +84,19 @@ void ZKLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> info) {
         _requests.push_back(std::move(info));
     }
     _wakeCondition.notify_one();
-    if (++_taskCount == 1)
-        director()->getScheduler()->schedule([this](float dt) { onCheckPreloadTimer(dt); }, this, 0, false,
-                                             kCheckTimerKey);
+    ++_taskCount;
+    updateCheckTimer();
+}
+
+void ZKLayerJsonPreload::updateCheckTimer() {
+    engine::Scheduler* scheduler = director()->getScheduler();
+    // Asked of the scheduler rather than remembered: a director reset drops its timers.
+    const bool needed = _taskCount > 0 || _busy;
+    if (needed == scheduler->isScheduled(kCheckTimerKey, this)) return;
+    if (needed)
+        scheduler->schedule([this](float dt) { onCheckPreloadTimer(dt); }, this, 0, false, kCheckTimerKey);
+    else
+        scheduler->unschedule(kCheckTimerKey, this);
 }
 
 // ----- Workers -----
@@ -87,29 +104,52 @@ void ZKLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> info) {
 void ZKLayerJsonPreload::parseJsonThreadRun() {
     for (;;) {
         std::unique_ptr<PreloadInfo> request;
+        std::optional<DecodeJob> decode;
         {
             std::unique_lock lock(_requestMutex);
-            _wakeCondition.wait(lock, [this] { return !_requests.empty(); });
-            request = std::move(_requests.front());
-            _requests.pop_front();
+            _wakeCondition.wait(lock, [this] { return !_decodeJobs.empty() || !_requests.empty(); });
+            if (!_decodeJobs.empty()) {
+                decode = std::move(_decodeJobs.front());
+                _decodeJobs.pop_front();
+            } else {
+                request = std::move(_requests.front());
+                _requests.pop_front();
+            }
         }
-        std::unique_ptr<PreloadJsonResourceInfo> result;
-        if (request->_resultInfo) {
-            result = std::move(request->_resultInfo);
-            for (const auto& [json, atlas] : result->_skeletons)
-                ZKSkeletonDataCache::getInstance()->addSkeletonData(json.c_str(), atlas.c_str());
-            result->_skeletonsLoaded = true;
+        if (decode) {
+            DecodedPicture picture = decodePicture(*decode);
+            std::lock_guard lock(_resultMutex);
+            _decodedPictures.push_back(std::move(picture));
         } else {
-            result = std::make_unique<PreloadJsonResourceInfo>();
-            result->_request = std::move(request);
-            if (result->_request->_atlasFile.empty())
-                parseJson(*result);
-            else
-                parseSpineJson(*result);
+            runRequest(std::move(request));
         }
-        std::lock_guard lock(_resultMutex);
-        _results.push_back(std::move(result));
     }
+}
+
+ZKLayerJsonPreload::DecodedPicture ZKLayerJsonPreload::decodePicture(const DecodeJob& job) {
+    engine::RefPtr<engine::Image> image(new engine::Image());
+    image->release();
+    if (!image->initWithImageFile(job.fullPath, job.premultiply)) image = nullptr;  // logged; still counts
+    return {job.fullPath, std::move(image)};
+}
+
+void ZKLayerJsonPreload::runRequest(std::unique_ptr<PreloadInfo> request) {
+    std::unique_ptr<PreloadJsonResourceInfo> result;
+    if (request->_resultInfo) {
+        result = std::move(request->_resultInfo);
+        for (const auto& [json, atlas] : result->_skeletons)
+            ZKSkeletonDataCache::getInstance()->addSkeletonData(json.c_str(), atlas.c_str());
+        result->_skeletonsLoaded = true;
+    } else {
+        result = std::make_unique<PreloadJsonResourceInfo>();
+        result->_request = std::move(request);
+        if (result->_request->_atlasFile.empty())
+            parseJson(*result);
+        else
+            parseSpineJson(*result);
+    }
+    std::lock_guard lock(_resultMutex);
+    _results.push_back(std::move(result));
 }
 
 void ZKLayerJsonPreload::parseJson(PreloadJsonResourceInfo& result) {
@@ -154,6 +194,7 @@ bool ZKLayerJsonPreload::parseAtlasFile(const std::string& atlas, PreloadJsonRes
 // ----- Main thread -----
 
 void ZKLayerJsonPreload::onCheckPreloadTimer(float dt) {
+    uploadDecodedPictures(Clock::now() + kUploadBudget);
     if (_busy) return;
     std::unique_ptr<PreloadJsonResourceInfo> result;
     {
@@ -162,6 +203,7 @@ void ZKLayerJsonPreload::onCheckPreloadTimer(float dt) {
         result = std::move(_results.front());
         _results.pop_front();
     }
+    --_taskCount;
     const PreloadInfo& request = *result->_request;
     for (const std::string& layout : result->_subLayouts) {
         std::vector<std::string> chain = request._outerFiles;
@@ -181,22 +223,68 @@ void ZKLayerJsonPreload::onCheckPreloadTimer(float dt) {
         _imageCounter = 0;
         _busy = true;
         _current = std::move(result);
-        std::vector<std::string> images(_current->_images.begin(), _current->_images.end());
-        if (images.empty()) onAsyncLoadImageCallback();
-        engine::TextureCache* textures = director()->getTextureCache();
-        // A picture that fails still counts: its completion must come.
-        for (const std::string& image : images)
-            textures->addImageAsync(image, [this](engine::Texture2D*) { onAsyncLoadImageCallback(); },
-                                    [this] { onAsyncLoadImageCallback(); });
+        startLoadingPictures();
     }
-    if (--_taskCount == 0) director()->getScheduler()->unschedule(kCheckTimerKey, this);
+    updateCheckTimer();
+}
+
+void ZKLayerJsonPreload::startLoadingPictures() {
+    engine::TextureCache* textures = director()->getTextureCache();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<std::pair<std::uintmax_t, DecodeJob>> jobs;
+    std::size_t cached = 0;
+    for (const std::string& image : _current->_images) {
+        std::string fullPath = files->fullPathForFilename(image);
+        if (fullPath.empty() || textures->getTextureForKey(fullPath)) {
+            ++cached;
+            continue;
+        }
+        std::error_code error;
+        std::uintmax_t size = std::filesystem::file_size(fullPath, error);
+        jobs.push_back({error ? 0 : size, DecodeJob{std::move(fullPath), engine::Image::isPNGPremultipliedAlphaEnabled()}});
+    }
+    // Largest first, so that the two workers finish close together.
+    std::stable_sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (!jobs.empty()) {
+        {
+            std::lock_guard lock(_requestMutex);
+            for (auto& job : jobs) _decodeJobs.push_back(std::move(job.second));
+        }
+        _wakeCondition.notify_all();
+    }
+    if (_current->_images.empty()) onAsyncLoadImageCallback();
+    for (std::size_t i = 0; i < cached && _current; ++i) onAsyncLoadImageCallback();
+}
+
+void ZKLayerJsonPreload::uploadDecodedPictures(Clock::time_point deadline) {
+    {
+        std::lock_guard lock(_resultMutex);
+        for (DecodedPicture& picture : _decodedPictures) _uploads.push_back(std::move(picture));
+        _decodedPictures.clear();
+    }
+    engine::TextureCache* textures = director()->getTextureCache();
+    bool uploaded = false;
+    while (!_uploads.empty()) {
+        DecodedPicture& picture = _uploads.front();
+        // One picture always goes, so that one larger than the budget still gets its frame.
+        if (picture.image && uploaded && Clock::now() + estimatedUploadCost(*picture.image) > deadline) break;
+        if (picture.image) {
+            textures->addImage(picture.image.get(), picture.fullPath);  // logged when GL refuses it
+            uploaded = true;
+        }
+        _uploads.pop_front();
+        onAsyncLoadImageCallback();  // a picture that fails still counts: its completion must come
+    }
+}
+
+Clock::duration ZKLayerJsonPreload::estimatedUploadCost(const engine::Image& picture) {
+    const double megabytes = double(picture.getDataLen()) / (1024.0 * 1024.0);
+    return std::chrono::duration_cast<Clock::duration>(kUploadCostPerMegabyte * megabytes);
 }
 
 void ZKLayerJsonPreload::onAsyncLoadImageCallback() {
     ++_imageCounter;
-    if (_current && _imageCounter >= _current->_images.size())
-        director()->getScheduler()->schedule([this](float dt) { onAsyncLoadImageAllCompleted(dt); }, this, 0, 0, 0,
-                                             false, kAllLoadedKey);
+    if (_current && _imageCounter >= _current->_images.size()) onAsyncLoadImageAllCompleted(0);
 }
 
 void ZKLayerJsonPreload::onAsyncLoadImageAllCompleted(float dt) {
@@ -205,11 +293,12 @@ void ZKLayerJsonPreload::onAsyncLoadImageAllCompleted(float dt) {
     _busy = false;
     if (result->_skeletons.empty()) {
         doCallback(std::move(result));
-        return;
+    } else {
+        auto second = std::make_unique<PreloadInfo>();
+        second->_resultInfo = std::move(result);
+        asyncPreload(std::move(second));
     }
-    auto second = std::make_unique<PreloadInfo>();
-    second->_resultInfo = std::move(result);
-    asyncPreload(std::move(second));
+    updateCheckTimer();
 }
 
 void ZKLayerJsonPreload::doCallback(std::unique_ptr<PreloadJsonResourceInfo> result) {

@@ -1,13 +1,16 @@
 // ZKLayerJsonPreload.h — background preloading of what a layout (or one skeleton) needs before its
 // scene is built: two worker threads, alive for the whole process, read and parse layouts and
-// atlases and build skeleton data; pictures go through the texture cache's asynchronous loading;
-// results come back to the main thread through a mutex-guarded queue polled every frame. Each
+// atlases, decode pictures (both at once, largest first) and build skeleton data; results and
+// decoded pictures come back to the main thread through mutex-guarded queues polled every frame,
+// where pictures go to GL within a small time budget per frame. Each
 // request posts "AsyncPreloadStartNotification" when asked and "AsyncPreloadCompleteNotification"
 // when done, missing and malformed files included. The loading scene and the skeleton data cache use it.
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/textures/Image.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,6 +19,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct PreloadJsonResourceInfo;
@@ -72,6 +76,17 @@ public:
     ZKLayerJsonPreload& operator=(const ZKLayerJsonPreload&) = delete;
 
 private:
+    // One picture of the current result for a worker to decode.
+    struct DecodeJob {
+        std::string fullPath;
+        bool premultiply;
+    };
+    // A decoded picture on its way to the main thread; no image when it could not be decoded.
+    struct DecodedPicture {
+        std::string fullPath;
+        engine::RefPtr<engine::Image> image;
+    };
+
     ZKLayerJsonPreload();
 
     void asyncPreload(std::unique_ptr<PreloadInfo> info);
@@ -81,23 +96,38 @@ private:
 
     // ----- Worker threads -----
     void parseJsonThreadRun();
+    static DecodedPicture decodePicture(const DecodeJob& job);
+    void runRequest(std::unique_ptr<PreloadInfo> request);
     static void parseJson(PreloadJsonResourceInfo& result);
     static void parseSpineJson(PreloadJsonResourceInfo& result);
 
     // ----- Main thread -----
     void onCheckPreloadTimer(float dt);
+    // Queues the current result's pictures that the texture cache lacks on the workers.
+    void startLoadingPictures();
+    // Takes the decoded pictures and uploads them until `deadline`.
+    void uploadDecodedPictures(std::chrono::steady_clock::time_point deadline);
+    // About what uploading `picture` takes on the main thread.
+    static std::chrono::steady_clock::duration estimatedUploadCost(const engine::Image& picture);
+    // Runs the timer while requests are counted or pictures load, and only then.
+    void updateCheckTimer();
     void onAsyncLoadImageCallback();
     void onAsyncLoadImageAllCompleted(float dt);
     void doCallback(std::unique_ptr<PreloadJsonResourceInfo> result);
 
     std::deque<std::unique_ptr<PreloadInfo>> _requests;
+    std::deque<DecodeJob> _decodeJobs;  // taken before requests: they belong to the result loading now
     std::deque<std::unique_ptr<PreloadJsonResourceInfo>> _results;
-    std::mutex _requestMutex;  // guards _requests; the wait on _wakeCondition uses it
-    std::mutex _resultMutex;   // guards _results
+    std::deque<DecodedPicture> _decodedPictures;
+    std::mutex _requestMutex;  // guards _requests and _decodeJobs; the wait on _wakeCondition uses it
+    std::mutex _resultMutex;   // guards _results and _decodedPictures
     std::condition_variable _wakeCondition;
+    // Waiting on _wakeCondition when idle; a shutdown would wake them there and join them.
+    std::vector<std::thread> _threads;
 
     int _taskCount = 0;
     bool _busy = false;
     std::size_t _imageCounter = 0;
     std::unique_ptr<PreloadJsonResourceInfo> _current;  // the result whose pictures are loading
+    std::deque<DecodedPicture> _uploads;  // decoded, going to GL in order
 };
