@@ -47,6 +47,7 @@ Director::Director()
 }
 
 Director::~Director() {
+    for (auto hook = _destroyHooks.rbegin(); hook != _destroyHooks.rend(); ++hook) (*hook)();
     reset();
     // The renderer's GL names go while a context may still be current; the texture cache joins
     // its worker; the scheduler goes last, as the others may unschedule from it.

@@ -89,6 +89,9 @@ public:
     // fonts, …).
     void purgeCachedData();
     void addPurgeHook(std::function<void()> hook) { _purgeHooks.push_back(std::move(hook)); }
+    // Called first when the director is destroyed, latest added first: for services tied to it
+    // that run threads of their own (the layout preloader stops and joins its workers).
+    void addDestroyHook(std::function<void()> hook) { _destroyHooks.push_back(std::move(hook)); }
 
     // Leaves the running scene, drops the view, stops every action and callback and empties the
     // render queues. end() does this at the next frame; test fixtures call it between tests.
@@ -125,6 +128,7 @@ private:
     float _deltaTime = 0;
     uint64_t _totalFrames = 0;
     std::vector<std::function<void()>> _purgeHooks;
+    std::vector<std::function<void()>> _destroyHooks;
 };
 
 }  // namespace engine
