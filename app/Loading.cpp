@@ -126,6 +126,7 @@ bool Loading::init(GameNumber number, void* data, int phase) {
         ZKLog("Loading::init", "no loading layout %s; loading on a blank screen", file.c_str());
         return true;
     }
+    _layout->setIgnoreAnchorPointForPosition(false);  // layers ignore it by default
     _layout->setAnchorPoint(engine::Vec2(0.5f, 0));
     _layout->setPosition(engine::Vec2(window.width / 2, 0));
     addChild(_layout);

@@ -1,10 +1,12 @@
 // skeleton_json.cpp — fuzzes the skeleton JSON reader: a malformed file must give an error and
-// no data; a file it accepts must pose, switch skins, play every animation and mix safely. Every
-// picture name resolves to one region, so the fuzzer reaches past the atlas lookups.
+// no data; a file it accepts must pose, switch skins, play every animation and mix safely, and
+// its clipping polygons must cut the region quads drawn after them. Every picture name resolves
+// to one region, so the fuzzer reaches past the atlas lookups. Seeds: fuzz/seeds/skeleton_json.
 #include "skeletal/AnimationState.h"
 #include "skeletal/Atlas.h"
 #include "skeletal/AttachmentLoader.h"
 #include "skeletal/Skeleton.h"
+#include "skeletal/SkeletonClipping.h"
 #include "skeletal/SkeletonJson.h"
 
 #include "engine/platform/Log.h"
@@ -48,6 +50,26 @@ private:
     skeletal::AtlasRegion _region;
 };
 
+// What drawing does with clipping, without GL: polygons start and end in draw order and cut quads.
+void clipRegions(const skeletal::Skeleton& skeleton) {
+    static constexpr uint16_t quad[6] = {0, 1, 2, 2, 3, 0};
+    skeletal::SkeletonClipping clipping;
+    float positions[8];
+    for (const skeletal::Slot* slot : skeleton.getDrawOrder()) {
+        const skeletal::Attachment* attachment = slot->getAttachment();
+        if (attachment && slot->getBone().active) {
+            if (attachment->getType() == skeletal::AttachmentType::Clipping) {
+                clipping.clipStart(*slot, static_cast<const skeletal::ClippingAttachment&>(*attachment));
+            } else if (attachment->getType() == skeletal::AttachmentType::Region && clipping.isClipping()) {
+                const auto& region = static_cast<const skeletal::RegionAttachment&>(*attachment);
+                region.computeWorldVertices(slot->getBone(), positions);
+                clipping.clipTriangles(positions, region.getUVs(), quad, 6);
+            }
+        }
+        clipping.clipEnd(*slot);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,6 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             state.apply(skeleton);
             skeleton.updateWorldTransform();
         }
+        clipRegions(skeleton);
     }
     volatile float sink = skeleton.getBounds().size.width;
     (void)sink;

@@ -59,16 +59,15 @@ bool ModelLayer::isCountLimit(UIStyle style, int index) const {
 }
 
 const std::vector<engine::RefPtr<ZKSprite>>* ModelLayer::getDressDesignVector(UIStyle style, int index) const {
-    auto* self = const_cast<ModelLayer*>(this);
-    return self->piecesOf(style, index);
-}
-
-std::vector<engine::RefPtr<ZKSprite>>* ModelLayer::piecesOf(UIStyle style, int index) {
     if (style == DressDesign && index == 2) return &_skirtUpperPieces;
     if (style == DressDesign && index == 4) return &_decorationPieces;
     if (style == DressDesign && index == 5) return &_lightPieces;
     if (style == DressUp && index == 2) return &_flowerPieces;
     return nullptr;
+}
+
+ModelLayer::Pieces* ModelLayer::piecesOf(UIStyle style, int index) {
+    return const_cast<Pieces*>(getDressDesignVector(style, index));
 }
 
 // ----- Making and moving -----

@@ -58,8 +58,9 @@ public:
     static engine::ParticleSystem* playPartilce(const char* file, engine::Node* parent, const char* soundKey,
                                                 int z, bool autoRemove, bool centre,
                                                 const engine::Vec2& position, float scale, float rotation);
-    // Plays a sound key and calls `callback` with (audio id, file) when it has finished.
-    static void setFinishCallBackWithSound(const std::string& soundKey, SoundFinishCallback callback);
+    // Plays a sound key and calls `callback` with (audio id, file) when it has finished. False
+    // (nothing registered) when the key did not play, so a caller waiting on it can go on.
+    static bool setFinishCallBackWithSound(const std::string& soundKey, SoundFinishCallback callback);
     // Adds a blurred copy of `node`, the size of the window, to `parent` at `z`.
     static void shaderBlurQuickWithNode(engine::Node* parent, engine::Node* node, int z);
 

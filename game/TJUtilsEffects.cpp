@@ -45,16 +45,17 @@ engine::ParticleSystem* TJUtils::playPartilce(const char* file, engine::Node* pa
     return particles;
 }
 
-void TJUtils::setFinishCallBackWithSound(const std::string& soundKey, SoundFinishCallback callback) {
+bool TJUtils::setFinishCallBackWithSound(const std::string& soundKey, SoundFinishCallback callback) {
     const int id = Common::sound.play(soundKey);
     if (id == engine::AudioEngine::kInvalidId) {
         ZKLog("setFinishCallBackWithSound", "%s did not play; no finish callback", soundKey.c_str());
-        return;
+        return false;
     }
     engine::AudioEngine::setFinishCallback(
         id, [callback = std::move(callback)](int audioId, const std::string& path) {
             if (callback) callback(audioId, path);
         });
+    return true;
 }
 
 void TJUtils::shaderBlurQuickWithNode(engine::Node* parent, engine::Node* node, int z) {

@@ -128,28 +128,47 @@ void ValueTimeline::apply(Skeleton& skeleton, float time, float weight, MixMode 
     float v[7];
     bool keyed = sample(time, v);
     if (!keyed && mode != MixMode::First) return;
+    switch (_kind) {
+        case PropertyKind::Color:
+        case PropertyKind::TwoColor:
+            applyToSlot(skeleton, v, keyed, weight, mode);
+            break;
+        case PropertyKind::Rotate:
+        case PropertyKind::Translate:
+        case PropertyKind::Scale:
+        case PropertyKind::Shear:
+            applyToBone(skeleton, v, keyed, weight, mode);
+            break;
+        default:
+            applyToConstraint(skeleton, v, keyed, weight, mode);
+            break;
+    }
+}
 
-    if (_kind == PropertyKind::Color || _kind == PropertyKind::TwoColor) {
-        Slot& slot = *skeleton.getSlots()[std::size_t(_index)];
-        const SlotData& data = slot.getData();
-        if (!keyed) {
-            slot.color = data.color;
-            if (_kind == PropertyKind::TwoColor) slot.darkColor = data.darkColor;
-            return;
-        }
-        blend(slot.color.r, data.color.r, v[0], weight, mode);
-        blend(slot.color.g, data.color.g, v[1], weight, mode);
-        blend(slot.color.b, data.color.b, v[2], weight, mode);
-        blend(slot.color.a, data.color.a, v[3], weight, mode);
-        if (_kind == PropertyKind::TwoColor) {
-            blend(slot.darkColor.r, data.darkColor.r, v[4], weight, mode);
-            blend(slot.darkColor.g, data.darkColor.g, v[5], weight, mode);
-            blend(slot.darkColor.b, data.darkColor.b, v[6], weight, mode);
-        }
+void ValueTimeline::applyToSlot(Skeleton& skeleton, const float* v, bool keyed, float weight,
+                                MixMode mode) const {
+    Slot& slot = *skeleton.getSlots()[std::size_t(_index)];
+    if (!slot.getBone().active) return;
+    const SlotData& data = slot.getData();
+    if (!keyed) {
+        slot.color = data.color;
+        if (_kind == PropertyKind::TwoColor) slot.darkColor = data.darkColor;
         return;
     }
+    blend(slot.color.r, data.color.r, v[0], weight, mode);
+    blend(slot.color.g, data.color.g, v[1], weight, mode);
+    blend(slot.color.b, data.color.b, v[2], weight, mode);
+    blend(slot.color.a, data.color.a, v[3], weight, mode);
+    if (_kind == PropertyKind::TwoColor) {
+        blend(slot.darkColor.r, data.darkColor.r, v[4], weight, mode);
+        blend(slot.darkColor.g, data.darkColor.g, v[5], weight, mode);
+        blend(slot.darkColor.b, data.darkColor.b, v[6], weight, mode);
+    }
+}
 
+void ValueTimeline::applyToBone(Skeleton& skeleton, float* v, bool keyed, float weight, MixMode mode) const {
     Bone& bone = *skeleton.getBones()[std::size_t(_index)];
+    if (!bone.active) return;
     const BoneData& data = bone.getData();
     switch (_kind) {
         case PropertyKind::Rotate:
@@ -176,6 +195,41 @@ void ValueTimeline::apply(Skeleton& skeleton, float time, float weight, MixMode 
     }
 }
 
+void ValueTimeline::applyToConstraint(Skeleton& skeleton, const float* v, bool keyed, float weight,
+                                      MixMode mode) const {
+    if (_kind == PropertyKind::TransformConstraint) {
+        TransformConstraint& c = *skeleton.getTransformConstraints()[std::size_t(_index)];
+        if (!c.active) return;
+        const TransformConstraintData& data = c.getData();
+        if (!keyed) {
+            c.setToSetupPose();
+            return;
+        }
+        blend(c.rotateMix, data.rotateMix, v[0], weight, mode);
+        blend(c.translateMix, data.translateMix, v[1], weight, mode);
+        blend(c.scaleMix, data.scaleMix, v[2], weight, mode);
+        blend(c.shearMix, data.shearMix, v[3], weight, mode);
+        return;
+    }
+    PathConstraint& c = *skeleton.getPathConstraints()[std::size_t(_index)];
+    if (!c.active) return;
+    const PathConstraintData& data = c.getData();
+    switch (_kind) {
+        case PropertyKind::PathPosition:
+            blend(c.position, data.position, keyed ? v[0] : data.position, weight, mode);
+            break;
+        case PropertyKind::PathSpacing:
+            blend(c.spacing, data.spacing, keyed ? v[0] : data.spacing, weight, mode);
+            break;
+        case PropertyKind::PathMix:
+            blend(c.rotateMix, data.rotateMix, keyed ? v[0] : data.rotateMix, weight, mode);
+            blend(c.translateMix, data.translateMix, keyed ? v[1] : data.translateMix, weight, mode);
+            break;
+        default:
+            break;
+    }
+}
+
 // --- Attachments ---
 
 void AttachmentTimeline::addKey(float time, std::string attachmentName) {
@@ -185,6 +239,7 @@ void AttachmentTimeline::addKey(float time, std::string attachmentName) {
 
 void AttachmentTimeline::apply(Skeleton& skeleton, float time, float, MixMode mode) const {
     Slot& slot = *skeleton.getSlots()[std::size_t(_slotIndex)];
+    if (!slot.getBone().active) return;
     long key = keyAt(times, time);
     const std::string& name = key < 0 ? slot.getData().attachmentName : _names[std::size_t(key)];
     if (key < 0 && mode != MixMode::First) return;
@@ -200,12 +255,9 @@ void DeformTimeline::addKey(float time, std::vector<float> vertices) {
 
 void DeformTimeline::apply(Skeleton& skeleton, float time, float weight, MixMode mode) const {
     Slot& slot = *skeleton.getSlots()[std::size_t(_slotIndex)];
-    const Attachment* shown = slot.getAttachment();
-    if (!shown) return;
-    const Attachment* source = shown->getType() == AttachmentType::Mesh
-                                   ? static_cast<const MeshAttachment*>(shown)->getDeformSource()
-                                   : shown;
-    if (source != &_attachment) return;
+    if (!slot.getBone().active) return;
+    const VertexAttachment* shown = asVertexAttachment(slot.getAttachment());
+    if (!shown || shown->getDeformSource() != &_attachment) return;
 
     std::size_t frame;
     float percent;
@@ -251,6 +303,7 @@ void IkConstraintTimeline::addKey(float time, float mix, float softness, int ben
 
 void IkConstraintTimeline::apply(Skeleton& skeleton, float time, float weight, MixMode mode) const {
     IkConstraint& ik = *skeleton.getIkConstraints()[std::size_t(_ikIndex)];
+    if (!ik.active) return;
     const IkConstraintData& data = ik.getData();
     std::size_t frame;
     float percent;

@@ -38,12 +38,16 @@ enum class PropertyKind {
     Deform,
     DrawOrder,
     Ik,
+    TransformConstraint,
+    PathPosition,
+    PathSpacing,
+    PathMix,
     Event
 };
 
 struct Property {
     PropertyKind kind;
-    int index;  // bone, slot or constraint index; 0 for draw order and events
+    int index;  // bone, slot or constraint index (within its kind); 0 for draw order and events
 };
 
 class Timeline {
@@ -77,7 +81,8 @@ private:
     std::vector<float> _curves;
 };
 
-// One to seven floats a key (angle, x/y, colours).
+// One to seven floats a key: bone angle or x/y, slot colours, transform constraint mixes
+// (rotate, translate, scale, shear), path position, spacing or mixes (rotate, translate).
 class ValueTimeline : public CurveTimeline {
 public:
     ValueTimeline(PropertyKind kind, int index, int channels)
@@ -90,6 +95,10 @@ public:
     Property getProperty() const override { return {_kind, _index}; }
 
 private:
+    void applyToSlot(Skeleton& skeleton, const float* v, bool keyed, float weight, MixMode mode) const;
+    void applyToBone(Skeleton& skeleton, float* v, bool keyed, float weight, MixMode mode) const;
+    void applyToConstraint(Skeleton& skeleton, const float* v, bool keyed, float weight, MixMode mode) const;
+
     PropertyKind _kind;
     int _index;
     int _channels;
@@ -112,15 +121,17 @@ private:
 // Vertex positions of one attachment; keys hold whole vertex arrays (setup plus the keyed offsets).
 class DeformTimeline : public CurveTimeline {
 public:
-    DeformTimeline(int slotIndex, const VertexAttachment& attachment)
-        : _slotIndex(slotIndex), _attachment(attachment) {}
+    // `target` numbers the keyed (slot, attachment) pairs of the data: timelines of one pair blend
+    // together, those of another attachment on the same slot do not.
+    DeformTimeline(int slotIndex, const VertexAttachment& attachment, int target)
+        : _slotIndex(slotIndex), _target(target), _attachment(attachment) {}
     void addKey(float time, std::vector<float> vertices);
     void apply(Skeleton& skeleton, float time, float weight, MixMode mode) const override;
-    Property getProperty() const override { return {PropertyKind::Deform, _slotIndex}; }
+    Property getProperty() const override { return {PropertyKind::Deform, _target}; }
     const VertexAttachment& getAttachment() const { return _attachment; }
 
 private:
-    int _slotIndex;
+    int _slotIndex, _target;
     const VertexAttachment& _attachment;  // owned by a skin of the same data
     std::vector<std::vector<float>> _vertices;
 };

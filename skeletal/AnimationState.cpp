@@ -142,7 +142,9 @@ void AnimationState::setCurrent(int trackIndex, TrackEntry* entry, bool interrup
 
 bool AnimationState::apply(Skeleton& skeleton) {
     const SkeletonData& data = skeleton.getData();
-    std::size_t propertyCount = 4 * data.bones.size() + 4 * data.slots.size() + data.ikConstraints.size() + 1;
+    std::size_t propertyCount = 4 * data.bones.size() + 3 * data.slots.size() + data.ikConstraints.size() +
+                                data.transformConstraints.size() + 3 * data.pathConstraints.size() +
+                                std::size_t(data.deformTargetCount) + 1;
     if (_propertyStamps.size() != propertyCount) _propertyStamps.assign(propertyCount, 0);
 
     bool applied = false;
@@ -176,6 +178,7 @@ bool AnimationState::apply(Skeleton& skeleton) {
 
 int AnimationState::propertySlot(const Property& property, const SkeletonData& data) const {
     int bones = int(data.bones.size()), slots = int(data.slots.size());
+    int iks = int(data.ikConstraints.size()), transforms = int(data.transformConstraints.size());
     switch (property.kind) {
         case PropertyKind::Rotate:
         case PropertyKind::Translate:
@@ -185,12 +188,22 @@ int AnimationState::propertySlot(const Property& property, const SkeletonData& d
         case PropertyKind::Attachment:
         case PropertyKind::Color:
         case PropertyKind::TwoColor:
+            return 4 * bones + property.index * 3 + (int(property.kind) - int(PropertyKind::Attachment));
         case PropertyKind::Deform:
-            return 4 * bones + property.index * 4 + (int(property.kind) - int(PropertyKind::Attachment));
+            return 4 * bones + 3 * slots + iks + transforms + 3 * int(data.pathConstraints.size()) +
+                   property.index;
         case PropertyKind::Ik:
-            return 4 * bones + 4 * slots + property.index;
+            return 4 * bones + 3 * slots + property.index;
+        case PropertyKind::TransformConstraint:
+            return 4 * bones + 3 * slots + iks + property.index;
+        case PropertyKind::PathPosition:
+        case PropertyKind::PathSpacing:
+        case PropertyKind::PathMix:
+            return 4 * bones + 3 * slots + iks + transforms + property.index * 3 +
+                   (int(property.kind) - int(PropertyKind::PathPosition));
         default:
-            return 4 * bones + 4 * slots + int(data.ikConstraints.size());
+            return 4 * bones + 3 * slots + iks + transforms + 3 * int(data.pathConstraints.size()) +
+                   data.deformTargetCount;
     }
 }
 

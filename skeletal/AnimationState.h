@@ -148,7 +148,7 @@ private:
     // Which properties a track has already posed during one apply.
     std::vector<unsigned> _propertyStamps;
     unsigned _stamp = 0;
-    std::vector<const Event*> _firedEvents;              // scratch
+    std::vector<const Event*> _firedEvents;             // scratch
     std::vector<std::pair<TrackEntry*, float>> _chain;  // scratch: a track's entries and weights
 };
 

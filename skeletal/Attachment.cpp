@@ -37,6 +37,31 @@ void VertexAttachment::computeWorldVertices(const Slot& slot, float* out) const 
     }
 }
 
+const VertexAttachment* asVertexAttachment(const Attachment* attachment) {
+    if (!attachment) return nullptr;
+    switch (attachment->getType()) {
+        case AttachmentType::Mesh:
+        case AttachmentType::BoundingBox:
+        case AttachmentType::Path:
+        case AttachmentType::Clipping:
+            return static_cast<const VertexAttachment*>(attachment);
+        case AttachmentType::Region:
+        case AttachmentType::Point:
+            break;
+    }
+    return nullptr;
+}
+
+engine::Vec2 PointAttachment::computeWorldPosition(const Bone& bone) const {
+    return bone.localToWorld({x, y});
+}
+
+float PointAttachment::computeWorldRotation(const Bone& bone) const {
+    // The direction turned in bone space, then carried into skeleton space by the bone's axes.
+    float cosine = cosDegrees(rotation), sine = sinDegrees(rotation);
+    return atan2Degrees(bone.c * cosine + bone.d * sine, bone.a * cosine + bone.b * sine);
+}
+
 void RegionAttachment::setRegion(const AtlasRegion* region) {
     _region = region;
     // Bottom-left, bottom-right, top-right, top-left of the picture; t grows downwards.

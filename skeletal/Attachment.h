@@ -1,9 +1,10 @@
 // Attachment.h — what a slot can show: textured regions and meshes (plain, weighted or linked
-// to another mesh) and bounding-box polygons. Owned by the skin that lists them; slots and
-// timelines point at them.
+// to another mesh), bounding-box, path and clipping polygons, and points. Owned by the skin that
+// lists them; slots, constraints and timelines point at them.
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,9 @@ namespace skeletal {
 class Bone;
 class Slot;
 struct AtlasRegion;
+struct SlotData;
 
-enum class AttachmentType { Region, Mesh, BoundingBox };
+enum class AttachmentType { Region, Mesh, BoundingBox, Path, Point, Clipping };
 
 class Attachment {
 public:
@@ -42,6 +44,8 @@ public:
     void computeWorldVertices(const Slot& slot, float* out) const;
     int getWorldVerticesLength() const { return _worldVerticesLength; }
     bool isWeighted() const { return !bones.empty(); }
+    // The attachment whose deform keys move this one.
+    virtual const VertexAttachment* getDeformSource() const { return this; }
 
     // Unweighted: x, y a vertex in the slot bone's space. Weighted: x, y a bone influence in that
     // bone's space. Deform keys have the same layout.
@@ -96,8 +100,7 @@ public:
     // A linked mesh takes the geometry of `parent`; with inheritDeform the parent's deform keys move it.
     void setParentMesh(const MeshAttachment* parent);
     const MeshAttachment* getParentMesh() const { return _parentMesh; }
-    // The mesh whose deform keys apply to this one.
-    const MeshAttachment* getDeformSource() const {
+    const VertexAttachment* getDeformSource() const override {
         return _parentMesh && inheritDeform ? _parentMesh->getDeformSource() : this;
     }
 
@@ -120,5 +123,39 @@ public:
     explicit BoundingBoxAttachment(std::string name)
         : VertexAttachment(std::move(name), AttachmentType::BoundingBox) {}
 };
+
+// Cubic Bézier curves through knots: each knot is three vertices (in handle, knot, out handle).
+class PathAttachment : public VertexAttachment {
+public:
+    explicit PathAttachment(std::string name) : VertexAttachment(std::move(name), AttachmentType::Path) {}
+
+    std::vector<float> lengths;  // setup distance from the start to the end of each curve
+    bool closed = false;
+    bool constantSpeed = true;  // measure the curves each frame instead of trusting `lengths`
+};
+
+// A position and direction on a bone, for effects and code to read.
+class PointAttachment : public Attachment {
+public:
+    explicit PointAttachment(std::string name) : Attachment(std::move(name), AttachmentType::Point) {}
+
+    engine::Vec2 computeWorldPosition(const Bone& bone) const;
+    // Degrees in skeleton space.
+    float computeWorldRotation(const Bone& bone) const;
+
+    float x = 0, y = 0, rotation = 0;
+};
+
+// A polygon that cuts what the slots from its own to `endSlot` draw.
+class ClippingAttachment : public VertexAttachment {
+public:
+    explicit ClippingAttachment(std::string name)
+        : VertexAttachment(std::move(name), AttachmentType::Clipping) {}
+
+    const SlotData* endSlot = nullptr;  // owned by the skeleton data; null: to the end of the draw order
+};
+
+// Null for attachments without vertices (regions, points).
+const VertexAttachment* asVertexAttachment(const Attachment* attachment);
 
 }  // namespace skeletal

@@ -26,6 +26,16 @@ public:
                                                                             const std::string& name) {
         return std::make_unique<BoundingBoxAttachment>(name);
     }
+    virtual std::unique_ptr<PathAttachment> newPathAttachment(const Skin* skin, const std::string& name) {
+        return std::make_unique<PathAttachment>(name);
+    }
+    virtual std::unique_ptr<PointAttachment> newPointAttachment(const Skin* skin, const std::string& name) {
+        return std::make_unique<PointAttachment>(name);
+    }
+    virtual std::unique_ptr<ClippingAttachment> newClippingAttachment(const Skin* skin,
+                                                                      const std::string& name) {
+        return std::make_unique<ClippingAttachment>(name);
+    }
 };
 
 class AtlasAttachmentLoader : public AttachmentLoader {

@@ -36,6 +36,7 @@ void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, f
     appliedScaleY = psy;
     appliedShearX = pshx;
     appliedShearY = pshy;
+    appliedValid = true;
 
     // Local axes: x turned by rotation + shearX, y by rotation + 90 + shearY.
     float la = cosDegrees(prot + pshx) * psx, lb = cosDegrees(prot + 90 + pshy) * psy;
@@ -97,6 +98,54 @@ void Bone::updateWorldTransformWith(float px, float py, float prot, float psx, f
             return;
         }
     }
+}
+
+void Bone::updateAppliedTransform() {
+    appliedValid = true;
+    // The parent's frame: its world transform, or the skeleton's placement for the root.
+    float pa = _skeleton.scaleX, pb = 0, pc = 0, pd = _skeleton.scaleY, px = _skeleton.x, py = _skeleton.y;
+    if (_parent) {
+        pa = _parent->a;
+        pb = _parent->b;
+        pc = _parent->c;
+        pd = _parent->d;
+        px = _parent->worldX;
+        py = _parent->worldY;
+    }
+    float det = pa * pd - pb * pc;
+    if (std::fabs(det) < 1e-12f) return;
+    float inverse = 1 / det;
+    float dx = worldX - px, dy = worldY - py;
+    appliedX = (dx * pd - dy * pb) * inverse;
+    appliedY = (dy * pa - dx * pc) * inverse;
+    // Local axes = parent^-1 * world axes.
+    float la = (pd * a - pb * c) * inverse, lb = (pd * b - pb * d) * inverse;
+    float lc = (pa * c - pc * a) * inverse, ld = (pa * d - pc * b) * inverse;
+    appliedShearX = 0;
+    appliedScaleX = std::sqrt(la * la + lc * lc);
+    float localDet = la * ld - lb * lc;
+    float sign = localDet < 0 ? -1.f : 1.f;
+    appliedScaleY = std::sqrt(lb * lb + ld * ld) * sign;
+    if (appliedScaleX > 1e-4f) {
+        appliedRotation = atan2Degrees(lc, la);
+        // The y axis (its mirror undone) is 90 + shearY from the x axis.
+        float yx = lb * sign, yy = ld * sign;
+        appliedShearY = atan2Degrees(-(la * yx + lc * yy), la * yy - lc * yx);
+    } else {
+        appliedScaleX = 0;
+        appliedRotation = atan2Degrees(ld * sign, lb * sign) - 90;
+        appliedShearY = 0;
+    }
+}
+
+void Bone::rotateWorld(float degrees) {
+    float cosine = cosDegrees(degrees), sine = sinDegrees(degrees);
+    float na = cosine * a - sine * c, nb = cosine * b - sine * d;
+    c = sine * a + cosine * c;
+    d = sine * b + cosine * d;
+    a = na;
+    b = nb;
+    appliedValid = false;
 }
 
 engine::Vec2 Bone::localToWorld(engine::Vec2 local) const {

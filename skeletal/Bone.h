@@ -23,6 +23,14 @@ public:
     // The same from a pose given here (constraints bend bones without touching their pose).
     void updateWorldTransformWith(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
                                   float shearY);
+    // Constraints that edit the world transform directly call this; the applied pose then no longer
+    // matches it until updateAppliedTransform.
+    void markWorldEdited() { appliedValid = false; }
+    // Sets the applied pose to local values that reproduce the current world transform (under a
+    // parent inheriting normally). Ambiguous mirrors come out as an equivalent pose.
+    void updateAppliedTransform();
+    // Rotates the world axes by `degrees` counter-clockwise.
+    void rotateWorld(float degrees);
 
     engine::Vec2 localToWorld(engine::Vec2 local) const;
     engine::Vec2 worldToLocal(engine::Vec2 world) const;
@@ -41,8 +49,11 @@ public:
     // The pose the world transform was last computed from.
     float appliedX = 0, appliedY = 0, appliedRotation = 0, appliedScaleX = 1, appliedScaleY = 1,
           appliedShearX = 0, appliedShearY = 0;
+    bool appliedValid = true;
     // World transform: world = [a b; c d] * local + (worldX, worldY).
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+    // False while the bone belongs to a skin that is not set: it is neither posed nor drawn.
+    bool active = true;
 
 private:
     const BoneData& _data;

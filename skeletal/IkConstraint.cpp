@@ -58,11 +58,14 @@ void IkConstraint::apply() {
 }
 
 void IkConstraint::applyOne(Bone& bone) {
+    if (!bone.appliedValid) bone.updateAppliedTransform();
+    float x = bone.appliedX, y = bone.appliedY, rotation = bone.appliedRotation;
+    float scaleX = bone.appliedScaleX, scaleY = bone.appliedScaleY;
+    float shearX = bone.appliedShearX, shearY = bone.appliedShearY;
     engine::Vec2 local = toFrame(parentFrameOf(bone), {_target->worldX, _target->worldY});
-    float dx = local.x - bone.x, dy = local.y - bone.y;
-    float aim = atan2Degrees(dy, dx) - bone.shearX;
-    float rotation = bone.rotation + wrapDegrees(aim - bone.rotation) * mix;
-    float scaleX = bone.scaleX, scaleY = bone.scaleY;
+    float dx = local.x - x, dy = local.y - y;
+    float aim = atan2Degrees(dy, dx) - shearX;
+    rotation += wrapDegrees(aim - rotation) * mix;
     float reach = bone.getData().length * scaleX;
     if ((compress || stretch) && reach > 1e-4f) {
         float distance = std::sqrt(dx * dx + dy * dy);
@@ -72,37 +75,70 @@ void IkConstraint::applyOne(Bone& bone) {
             if (_data.uniform) scaleY *= s;
         }
     }
-    bone.updateWorldTransformWith(bone.x, bone.y, rotation, scaleX, scaleY, bone.shearX, bone.shearY);
+    bone.updateWorldTransformWith(x, y, rotation, scaleX, scaleY, shearX, shearY);
 }
 
 void IkConstraint::applyTwo(Bone& parent, Bone& child) {
-    parent.updateWorldTransform();
-    child.updateWorldTransform();
+    if (!parent.appliedValid) parent.updateAppliedTransform();
+    if (!child.appliedValid) child.updateAppliedTransform();
+    // Copies: each world update below overwrites the applied pose it was given.
+    const float px = parent.appliedX, py = parent.appliedY, pRotation = parent.appliedRotation;
+    const float pScaleX = parent.appliedScaleX, pScaleY = parent.appliedScaleY;
+    const float pShearX = parent.appliedShearX, pShearY = parent.appliedShearY;
+    const float cx = child.appliedX, cy = child.appliedY, cRotation = child.appliedRotation;
+    const float cScaleX = child.appliedScaleX, cScaleY = child.appliedScaleY;
+    const float cShearX = child.appliedShearX, cShearY = child.appliedShearY;
+    auto poseParent = [&](float rotation, float scaleX) {
+        parent.updateWorldTransformWith(px, py, rotation, scaleX, pScaleY, pShearX, pShearY);
+    };
+    auto poseChild = [&](float rotation) {
+        child.updateWorldTransformWith(cx, cy, rotation, cScaleX, cScaleY, cShearX, cShearY);
+    };
+    poseParent(pRotation, pScaleX);
+    poseChild(cRotation);
+
     engine::Vec2 origin{parent.worldX, parent.worldY};
-    engine::Vec2 joint{child.worldX, child.worldY};
     engine::Vec2 target{_target->worldX, _target->worldY};
-    float upper = joint.distance(origin);
+    float upper = engine::Vec2{child.worldX, child.worldY}.distance(origin);
     float lower = child.getData().length * child.getWorldScaleX();
     float distance = target.distance(origin);
     if (upper < 1e-4f || distance < 1e-4f) return;
 
+    float reach = upper + lower;
+    float parentScaleX = pScaleX;
+    // Out of reach: the parent stretches the straight chain to the target (not when its scale is
+    // non-uniform, which would skew the child).
+    bool uniformParent = std::fabs(std::fabs(pScaleX) - std::fabs(pScaleY)) < 1e-4f;
+    if (stretch && uniformParent && distance > reach && reach > 1e-4f) {
+        parentScaleX = pScaleX * (1 + (distance / reach - 1) * mix);
+        poseParent(pRotation, parentScaleX);
+        poseChild(cRotation);
+        upper = engine::Vec2{child.worldX, child.worldY}.distance(origin);
+        lower = child.getData().length * child.getWorldScaleX();
+    } else if (softness > 0 && distance > reach - softness) {
+        // Within `softness` of full reach the chain eases out instead of snapping straight; it is
+        // straight only once the target is `softness` beyond reach.
+        float soft = std::min(softness, reach);
+        float over = distance - (reach - soft);
+        float eased = over >= 2 * soft ? reach : reach - soft + over - over * over / (4 * soft);
+        target = origin + (target - origin) * (eased / distance);
+        distance = eased;
+    }
+
+    engine::Vec2 joint{child.worldX, child.worldY};
     float cosine =
         std::clamp((upper * upper + distance * distance - lower * lower) / (2 * upper * distance), -1.f, 1.f);
     float bend = std::acos(cosine) * kRadiansToDegrees;
     float towardTarget = atan2Degrees(target.y - origin.y, target.x - origin.x);
     float towardJoint = atan2Degrees(joint.y - origin.y, joint.x - origin.x);
     float parentTurn = wrapDegrees(towardTarget - float(bendDirection) * bend - towardJoint) * mix;
-    parent.updateWorldTransformWith(parent.x, parent.y,
-                                    parent.rotation + parentTurn * frameSign(parentFrameOf(parent)),
-                                    parent.scaleX, parent.scaleY, parent.shearX, parent.shearY);
+    poseParent(pRotation + parentTurn * frameSign(parentFrameOf(parent)), parentScaleX);
 
-    child.updateWorldTransform();
+    poseChild(cRotation);
     float childAxis = child.getWorldRotationX();
     float childAim = atan2Degrees(target.y - child.worldY, target.x - child.worldX);
     float childTurn = wrapDegrees(childAim - childAxis) * mix;
-    child.updateWorldTransformWith(child.x, child.y,
-                                   child.rotation + childTurn * frameSign(parentFrameOf(child)), child.scaleX,
-                                   child.scaleY, child.shearX, child.shearY);
+    poseChild(cRotation + childTurn * frameSign(parentFrameOf(child)));
 }
 
 }  // namespace skeletal

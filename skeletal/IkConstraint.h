@@ -1,4 +1,5 @@
-// IkConstraint.h — bends one or two bones so that the chain's end points at a target bone.
+// IkConstraint.h — bends one or two bones so that the chain's end points at a target bone, with
+// softness near full reach and bones that stretch or compress to reach it.
 #pragma once
 
 #include "skeletal/SkeletonData.h"
@@ -25,6 +26,7 @@ public:
     float mix = 1, softness = 0;
     int bendDirection = 1;
     bool compress = false, stretch = false;
+    bool active = true;  // false while it belongs to a skin that is not set
 
 private:
     void applyOne(Bone& bone);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace skeletal {
 
@@ -17,26 +18,25 @@ Skeleton::Skeleton(const SkeletonData& data) : _data(data) {
     }
     for (const auto& ikData : data.ikConstraints)
         _ikConstraints.push_back(std::make_unique<IkConstraint>(*ikData, *this));
-    _boneMoved.resize(_bones.size());
+    for (const auto& transformData : data.transformConstraints)
+        _transformConstraints.push_back(std::make_unique<TransformConstraint>(*transformData, *this));
+    for (const auto& pathData : data.pathConstraints)
+        _pathConstraints.push_back(std::make_unique<PathConstraint>(*pathData, *this));
+    updateCache();
     setSlotsToSetupPose();
     updateWorldTransform();
 }
 
 void Skeleton::updateWorldTransform() {
-    for (auto& bone : _bones) bone->updateWorldTransform();
-    for (auto& ik : _ikConstraints) {
-        if (ik->mix <= 0) continue;
-        ik->apply();
-        // Everything below the bent bones follows them.
-        std::fill(_boneMoved.begin(), _boneMoved.end(), 0);
-        for (Bone* bone : ik->getBones()) _boneMoved[std::size_t(bone->getData().index)] = 1;
-        for (std::size_t i = 0; i < _bones.size(); ++i) {
-            const BoneData* parent = _bones[i]->getData().parent;
-            if (!_boneMoved[i] && parent && _boneMoved[std::size_t(parent->index)]) {
-                _bones[i]->updateWorldTransform();
-                _boneMoved[i] = 1;
-            }
-        }
+    for (const UpdateStep& step : _updateCache) {
+        std::visit(
+            [](auto* item) {
+                if constexpr (std::is_same_v<decltype(item), Bone*>)
+                    item->updateWorldTransform();
+                else
+                    item->apply();
+            },
+            step);
     }
 }
 
@@ -48,6 +48,8 @@ void Skeleton::setToSetupPose() {
 void Skeleton::setBonesToSetupPose() {
     for (auto& bone : _bones) bone->setToSetupPose();
     for (auto& ik : _ikConstraints) ik->setToSetupPose();
+    for (auto& transform : _transformConstraints) transform->setToSetupPose();
+    for (auto& path : _pathConstraints) path->setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose() {
@@ -56,6 +58,17 @@ void Skeleton::setSlotsToSetupPose() {
         _slots[i]->setToSetupPose();
     }
 }
+
+namespace {
+
+template <class T>
+T* findByName(const std::vector<std::unique_ptr<T>>& items, const std::string& name) {
+    for (const auto& item : items)
+        if (item->getData().name == name) return item.get();
+    return nullptr;
+}
+
+}  // namespace
 
 Bone* Skeleton::findBone(const std::string& name) const {
     int index = _data.findBoneIndex(name);
@@ -68,9 +81,15 @@ Slot* Skeleton::findSlot(const std::string& name) const {
 }
 
 IkConstraint* Skeleton::findIkConstraint(const std::string& name) const {
-    for (const auto& ik : _ikConstraints)
-        if (ik->getData().name == name) return ik.get();
-    return nullptr;
+    return findByName(_ikConstraints, name);
+}
+
+TransformConstraint* Skeleton::findTransformConstraint(const std::string& name) const {
+    return findByName(_transformConstraints, name);
+}
+
+PathConstraint* Skeleton::findPathConstraint(const std::string& name) const {
+    return findByName(_pathConstraints, name);
 }
 
 bool Skeleton::setSkin(const std::string& name) {
@@ -95,6 +114,7 @@ void Skeleton::setSkin(const Skin* skin) {
         }
     }
     _skin = skin;
+    updateCache();
 }
 
 Attachment* Skeleton::getAttachment(int slotIndex, const std::string& name) const {
@@ -128,7 +148,7 @@ engine::Rect Skeleton::getBounds() const {
     bool any = false;
     for (const Slot* slot : _drawOrder) {
         const Attachment* attachment = slot->getAttachment();
-        if (!attachment) continue;
+        if (!attachment || !slot->getBone().active) continue;
         int count = 0;
         if (attachment->getType() == AttachmentType::Region) {
             _vertexScratch.resize(8);

@@ -60,6 +60,13 @@ const IkConstraintData* SkeletonData::findIkConstraint(const std::string& name) 
     return findByName(ikConstraints, name);
 }
 
+const TransformConstraintData* SkeletonData::findTransformConstraint(const std::string& name) const {
+    return findByName(transformConstraints, name);
+}
+const PathConstraintData* SkeletonData::findPathConstraint(const std::string& name) const {
+    return findByName(pathConstraints, name);
+}
+
 const Skin* SkeletonData::findSkin(const std::string& name) const {
     for (const auto& skin : skins)
         if (skin->getName() == name) return skin.get();

@@ -1,5 +1,5 @@
 // SkeletonData.h — the setup pose and everything a skeleton file defines, shared read-only by
-// every skeleton made from it: bones, slots, skins, events, IK constraints and animations.
+// every skeleton made from it: bones, slots, skins, events, constraints and animations.
 // Built by SkeletonJson (possibly on a worker thread); never changed afterwards.
 #pragma once
 
@@ -63,6 +63,39 @@ struct IkConstraintData {
     bool skinRequired = false;
 };
 
+// Copies (parts of) a target bone's transform onto other bones.
+struct TransformConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<const BoneData*> bones;
+    const BoneData* target = nullptr;
+    // Added to what is copied; rotation and shear in degrees.
+    float offsetRotation = 0, offsetX = 0, offsetY = 0, offsetScaleX = 0, offsetScaleY = 0, offsetShearY = 0;
+    float rotateMix = 1, translateMix = 1, scaleMix = 1, shearMix = 1;
+    bool local = false;     // drive the local pose instead of the world transform
+    bool relative = false;  // add the target's values to the bone's own instead of replacing them
+    bool skinRequired = false;
+};
+
+enum class PositionMode { Fixed, Percent };
+enum class SpacingMode { Length, Fixed, Percent };
+enum class RotateMode { Tangent, Chain, ChainScale };
+
+// Places bones along the path attachment a slot shows.
+struct PathConstraintData {
+    std::string name;
+    int order = 0;
+    std::vector<const BoneData*> bones;  // placed in this order
+    const SlotData* target = nullptr;
+    PositionMode positionMode = PositionMode::Percent;
+    SpacingMode spacingMode = SpacingMode::Length;
+    RotateMode rotateMode = RotateMode::Tangent;
+    float offsetRotation = 0;  // degrees
+    float position = 0, spacing = 0;
+    float rotateMix = 1, translateMix = 1;
+    bool skinRequired = false;
+};
+
 // Attachments by (slot index, placeholder name). Owns them.
 class Skin {
 public:
@@ -80,6 +113,8 @@ public:
     // Bones and constraints that only this skin uses.
     std::vector<const BoneData*> bones;
     std::vector<const IkConstraintData*> ikConstraints;
+    std::vector<const TransformConstraintData*> transformConstraints;
+    std::vector<const PathConstraintData*> pathConstraints;
 
 private:
     std::string _name;
@@ -101,6 +136,8 @@ public:
     const EventData* findEvent(const std::string& name) const;
     const Animation* findAnimation(const std::string& name) const;
     const IkConstraintData* findIkConstraint(const std::string& name) const;
+    const TransformConstraintData* findTransformConstraint(const std::string& name) const;
+    const PathConstraintData* findPathConstraint(const std::string& name) const;
 
     std::string hash, version;
     float x = 0, y = 0, width = 0, height = 0, fps = 30;
@@ -109,8 +146,12 @@ public:
     std::vector<std::unique_ptr<Skin>> skins;
     const Skin* defaultSkin = nullptr;  // one of `skins`, or null
     std::vector<std::unique_ptr<EventData>> events;
-    std::vector<std::unique_ptr<IkConstraintData>> ikConstraints;  // in application order
+    // Each kind in `order` order; the three share one sequence of `order` values.
+    std::vector<std::unique_ptr<IkConstraintData>> ikConstraints;
+    std::vector<std::unique_ptr<TransformConstraintData>> transformConstraints;
+    std::vector<std::unique_ptr<PathConstraintData>> pathConstraints;
     std::vector<std::unique_ptr<Animation>> animations;
+    int deformTargetCount = 0;  // distinct (slot, attachment) pairs that deform timelines key
 };
 
 }  // namespace skeletal

@@ -1,5 +1,6 @@
-// SkeletonJson.cpp — the structure of a skeleton file: skeleton, bones, slots, IK, skins with
-// their attachments, linked meshes and events. Animations are in SkeletonJsonAnimation.cpp.
+// SkeletonJson.cpp — the structure of a skeleton file: skeleton, bones, slots, skins with their
+// attachments, linked meshes and events. Constraints are in SkeletonJsonConstraints.cpp,
+// animations in SkeletonJsonAnimation.cpp.
 #include "skeletal/SkeletonJson.h"
 
 #include "skeletal/Animation.h"
@@ -52,11 +53,10 @@ std::unique_ptr<SkeletonData> SkeletonJsonReader::read(const Value& root) {
         return nullptr;
     }
     _data = std::make_unique<SkeletonData>();
-    if (!readSkeleton(root) || !readBones(root) || !readSlots(root) || !readIk(root) || !readSkins(root) ||
+    if (!readSkeleton(root) || !readBones(root) || !readSlots(root) || !readIk(root) ||
+        !readTransformConstraints(root) || !readPathConstraints(root) || !readSkins(root) ||
         !resolveLinkedMeshes() || !readEvents(root) || !readAnimations(root))
         return nullptr;
-    if (Reader::find(root, "transform") || Reader::find(root, "path"))
-        engine::log("skeletal", "transform and path constraints are not supported; ignored");
     return std::move(_data);
 }
 
@@ -157,41 +157,6 @@ bool SkeletonJsonReader::readSlots(const Value& root) {
     return true;
 }
 
-bool SkeletonJsonReader::readIk(const Value& root) {
-    const Value* iks = array(root, "ik");
-    if (!iks) return error().empty();
-    for (const Value& map : iks->GetArray()) {
-        if (!map.IsObject()) return fail("an IK constraint is not an object");
-        auto ik = std::make_unique<IkConstraintData>();
-        std::string targetName;
-        bool bendPositive;
-        if (!string(map, "name", "", ik->name) || !integer(map, "order", 0, ik->order) ||
-            !string(map, "target", "", targetName) || !number(map, "mix", 1, ik->mix) ||
-            !number(map, "softness", 0, ik->softness) || !boolean(map, "bendPositive", true, bendPositive) ||
-            !boolean(map, "compress", false, ik->compress) || !boolean(map, "stretch", false, ik->stretch) ||
-            !boolean(map, "uniform", false, ik->uniform) || !boolean(map, "skin", false, ik->skinRequired))
-            return context("IK '" + ik->name + "'");
-        ik->softness *= _scale;
-        ik->bendDirection = bendPositive ? 1 : -1;
-        const Value* bones = array(map, "bones");
-        if (!bones || bones->Size() < 1 || bones->Size() > 2)
-            return fail("IK '" + ik->name + "' needs one or two bones");
-        for (const Value& name : bones->GetArray()) {
-            const BoneData* bone = name.IsString() ? _data->findBone(name.GetString()) : nullptr;
-            if (!bone) return fail("IK '" + ik->name + "': a bone is not found");
-            ik->bones.push_back(bone);
-        }
-        if (ik->bones.size() == 2 && ik->bones[1]->parent != ik->bones[0])
-            return fail("IK '" + ik->name + "': the second bone must be a child of the first");
-        ik->target = _data->findBone(targetName);
-        if (!ik->target) return fail("IK '" + ik->name + "': target '" + targetName + "' not found");
-        _data->ikConstraints.push_back(std::move(ik));
-    }
-    std::stable_sort(_data->ikConstraints.begin(), _data->ikConstraints.end(),
-                     [](const auto& a, const auto& b) { return a->order < b->order; });
-    return true;
-}
-
 bool SkeletonJsonReader::readSkins(const Value& root) {
     const Value* skins = Reader::find(root, "skins");
     if (!skins) return true;
@@ -222,22 +187,12 @@ bool SkeletonJsonReader::readSkin(const std::string& name, const Value& map, boo
     if (listForm) {
         attachments = object(map, "attachments");
         if (!error().empty()) return false;
-        if (const Value* bones = array(map, "bones")) {
-            for (const Value& bone : bones->GetArray()) {
-                const BoneData* data = bone.IsString() ? _data->findBone(bone.GetString()) : nullptr;
-                if (!data) return fail("skin '" + name + "': a bone is not found");
-                skin->bones.push_back(data);
-            }
-        }
-        if (const Value* iks = array(map, "ik")) {
-            for (const Value& ik : iks->GetArray()) {
-                const IkConstraintData* data =
-                    ik.IsString() ? _data->findIkConstraint(ik.GetString()) : nullptr;
-                if (!data) return fail("skin '" + name + "': an IK constraint is not found");
-                skin->ikConstraints.push_back(data);
-            }
-        }
-        if (!error().empty()) return false;
+        if (!readSkinList(map, "bones", name, &SkeletonData::findBone, skin->bones) ||
+            !readSkinList(map, "ik", name, &SkeletonData::findIkConstraint, skin->ikConstraints) ||
+            !readSkinList(map, "transform", name, &SkeletonData::findTransformConstraint,
+                          skin->transformConstraints) ||
+            !readSkinList(map, "path", name, &SkeletonData::findPathConstraint, skin->pathConstraints))
+            return false;
     }
     if (attachments && !readAttachments(*skin, *attachments)) return context("skin '" + name + "'");
     _data->skins.push_back(std::move(skin));
@@ -350,25 +305,67 @@ std::unique_ptr<Attachment> SkeletonJsonReader::readAttachment(Skin& skin, int s
         return mesh;
     }
 
-    if (type == "boundingbox") {
-        auto box = _loader.newBoundingBoxAttachment(&skin, name);
+    if (type == "boundingbox" || type == "path" || type == "clipping") {
+        std::unique_ptr<VertexAttachment> shape;
+        if (type == "boundingbox") {
+            shape = _loader.newBoundingBoxAttachment(&skin, name);
+        } else if (type == "path") {
+            auto curves = _loader.newPathAttachment(&skin, name);
+            if (!readPath(map, *curves)) return nullptr;
+            shape = std::move(curves);
+        } else {
+            auto clipping = _loader.newClippingAttachment(&skin, name);
+            std::string end;
+            if (!string(map, "end", "", end)) return nullptr;
+            if (!end.empty()) {
+                clipping->endSlot = _data->findSlot(end);
+                if (!clipping->endSlot) {
+                    fail("end slot '" + end + "' not found");
+                    return nullptr;
+                }
+            }
+            shape = std::move(clipping);
+        }
         int vertexCount;
         if (!integer(map, "vertexCount", 0, vertexCount)) return nullptr;
-        if (vertexCount < 0) {
-            fail("negative vertexCount");
+        if (vertexCount < 0 || vertexCount > 65535) {
+            fail("vertexCount must be 0 to 65535");
             return nullptr;
         }
-        if (!readVertices(map, *box, vertexCount)) return nullptr;
-        return box;
+        if (!readVertices(map, *shape, vertexCount)) return nullptr;
+        if (type == "path" && vertexCount % 3 != 0) {
+            fail("a path needs three vertices a knot");
+            return nullptr;
+        }
+        return shape;
     }
 
-    if (type == "path" || type == "point" || type == "clipping") {
-        skipped = true;  // read by the editor's runtimes for effects we do not draw
-        return nullptr;
+    if (type == "point") {
+        auto point = _loader.newPointAttachment(&skin, name);
+        if (!number(map, "x", 0, point->x) || !number(map, "y", 0, point->y) ||
+            !number(map, "rotation", 0, point->rotation))
+            return nullptr;
+        point->x *= _scale;
+        point->y *= _scale;
+        return point;
     }
     engine::log("skeletal", "attachment '%s': unknown type '%s', ignored", key.c_str(), type.c_str());
     skipped = true;
     return nullptr;
+}
+
+bool SkeletonJsonReader::readPath(const Value& map, PathAttachment& path) {
+    if (!boolean(map, "closed", false, path.closed) ||
+        !boolean(map, "constantSpeed", true, path.constantSpeed))
+        return false;
+    const Value* lengths = array(map, "lengths");
+    if (!lengths) return error().empty();
+    for (const Value& length : lengths->GetArray()) {
+        float value;
+        if (!toFloat(length, "lengths", value)) return false;
+        path.lengths.push_back(value * _scale);
+    }
+    return true;
 }
 
 bool SkeletonJsonReader::readVertices(const Value& map, VertexAttachment& attachment, int vertexCount) {

@@ -1,4 +1,4 @@
-// SkeletonJsonAnimation.cpp — the animations of a skeleton file: bone, slot, IK, deform,
+// SkeletonJsonAnimation.cpp — the animations of a skeleton file: bone, slot, constraint, deform,
 // draw-order and event timelines with linear, stepped and bezier curves in both 3.x notations.
 #include "skeletal/Animation.h"
 #include "skeletal/SkeletonJsonReader.h"
@@ -36,10 +36,15 @@ std::unique_ptr<Animation> SkeletonJsonReader::readAnimation(const std::string& 
     const Value* bones = object(map, "bones");
     const Value* slots = object(map, "slots");
     const Value* iks = object(map, "ik");
+    const Value* transforms = object(map, "transform");
+    // 3.7 exports write "paths"; the format's own description says "path".
+    const Value* paths = Reader::find(map, "paths") ? object(map, "paths") : object(map, "path");
     const Value* events = array(map, "events");
     if (!error().empty()) return nullptr;
     if ((bones && !readBoneTimelines(*bones, timelines)) ||
         (slots && !readSlotTimelines(*slots, timelines)) || (iks && !readIkTimelines(*iks, timelines)) ||
+        (transforms && !readTransformTimelines(*transforms, timelines)) ||
+        (paths && !readPathTimelines(*paths, timelines)) ||
         (deform && !readDeformTimelines(*deform, timelines)) ||
         (drawOrder && !readDrawOrderTimeline(*drawOrder, timelines)) ||
         (events && !readEventTimeline(*events, timelines)))
@@ -196,6 +201,79 @@ bool SkeletonJsonReader::readIkTimelines(const Value& iks, std::vector<std::uniq
     return true;
 }
 
+bool SkeletonJsonReader::readTransformTimelines(const Value& constraints,
+                                                std::vector<std::unique_ptr<Timeline>>& out) {
+    for (auto it = constraints.MemberBegin(); it != constraints.MemberEnd(); ++it) {
+        std::string name = it->name.GetString();
+        const auto& list = _data->transformConstraints;
+        auto found = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c->name == name; });
+        if (found == list.end()) return fail("transform constraint '" + name + "' not found");
+        if (!it->value.IsArray()) return fail("transform constraint '" + name + "' is not a list of keys");
+        auto timeline =
+            std::make_unique<ValueTimeline>(PropertyKind::TransformConstraint, int(found - list.begin()), 4);
+        for (const Value& key : it->value.GetArray()) {
+            float time, v[4];
+            if (!readTime(key, timeline->times, time) || !number(key, "rotateMix", 1, v[0]) ||
+                !number(key, "translateMix", 1, v[1]) || !number(key, "scaleMix", 1, v[2]) ||
+                !number(key, "shearMix", 1, v[3]))
+                return false;
+            timeline->addKey(time, v);
+            if (!readCurve(key, *timeline, timeline->times.size() - 1)) return false;
+        }
+        out.push_back(std::move(timeline));
+    }
+    return true;
+}
+
+bool SkeletonJsonReader::readPathTimelines(const Value& constraints,
+                                           std::vector<std::unique_ptr<Timeline>>& out) {
+    for (auto it = constraints.MemberBegin(); it != constraints.MemberEnd(); ++it) {
+        std::string name = it->name.GetString();
+        const auto& list = _data->pathConstraints;
+        auto found = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c->name == name; });
+        if (found == list.end()) return fail("path constraint '" + name + "' not found");
+        if (!it->value.IsObject()) return fail("path constraint '" + name + "' timelines are not an object");
+        const PathConstraintData& data = **found;
+        int index = int(found - list.begin());
+        for (auto typeIt = it->value.MemberBegin(); typeIt != it->value.MemberEnd(); ++typeIt) {
+            std::string type = typeIt->name.GetString();
+            if (!typeIt->value.IsArray())
+                return fail("path constraint '" + name + "' " + type + " is not a list of keys");
+            PropertyKind kind;
+            // Fixed positions and non-percent spacings are lengths and scale with the skeleton.
+            float scale = 1;
+            if (type == "position") {
+                kind = PropertyKind::PathPosition;
+                if (data.positionMode == PositionMode::Fixed) scale = _scale;
+            } else if (type == "spacing") {
+                kind = PropertyKind::PathSpacing;
+                if (data.spacingMode != SpacingMode::Percent) scale = _scale;
+            } else if (type == "mix") {
+                kind = PropertyKind::PathMix;
+            } else {
+                return fail("path constraint '" + name + "': unknown timeline '" + type + "'");
+            }
+            auto timeline =
+                std::make_unique<ValueTimeline>(kind, index, kind == PropertyKind::PathMix ? 2 : 1);
+            for (const Value& key : typeIt->value.GetArray()) {
+                float time, v[2];
+                if (!readTime(key, timeline->times, time)) return false;
+                if (kind == PropertyKind::PathMix) {
+                    if (!number(key, "rotateMix", 1, v[0]) || !number(key, "translateMix", 1, v[1]))
+                        return false;
+                } else if (!number(key, type.c_str(), 0, v[0])) {
+                    return false;
+                }
+                v[0] *= scale;
+                timeline->addKey(time, v);
+                if (!readCurve(key, *timeline, timeline->times.size() - 1)) return false;
+            }
+            out.push_back(std::move(timeline));
+        }
+    }
+    return true;
+}
+
 bool SkeletonJsonReader::readDeformTimelines(const Value& deform,
                                              std::vector<std::unique_ptr<Timeline>>& out) {
     if (!deform.IsObject()) return fail("deform is not an object");
@@ -211,17 +289,26 @@ bool SkeletonJsonReader::readDeformTimelines(const Value& deform,
             if (!slotIt->value.IsObject()) return fail("deform slot '" + slotName + "' is not an object");
             for (auto it = slotIt->value.MemberBegin(); it != slotIt->value.MemberEnd(); ++it) {
                 std::string key = it->name.GetString();
-                const Attachment* attachment = skin->getAttachment(slotIndex, key);
-                if (!attachment || attachment->getType() == AttachmentType::Region)
-                    return fail("deform attachment '" + key + "' is not a mesh in slot '" + slotName + "'");
+                const VertexAttachment* attachment = asVertexAttachment(skin->getAttachment(slotIndex, key));
+                if (!attachment)
+                    return fail("deform attachment '" + key + "' in slot '" + slotName +
+                                "' is not an attachment with vertices");
                 if (!it->value.IsArray()) return fail("deform '" + key + "' is not a list of keys");
-                const auto& target = static_cast<const VertexAttachment&>(*attachment);
-                auto timeline = std::make_unique<DeformTimeline>(slotIndex, target);
+                const VertexAttachment& target = *attachment;
+                auto [known, added] =
+                    _deformTargets.try_emplace({slotIndex, &target}, _data->deformTargetCount);
+                if (added) ++_data->deformTargetCount;
+                auto timeline = std::make_unique<DeformTimeline>(slotIndex, target, known->second);
                 for (const Value& frame : it->value.GetArray()) {
                     float time;
                     int offset;
                     if (!readTime(frame, timeline->times, time) || !integer(frame, "offset", 0, offset))
                         return false;
+                    // Each key holds a whole vertex array: a few bytes of keys must not claim gigabytes.
+                    _deformValues += target.vertices.size();
+                    if (_deformValues > kMaxDeformValues)
+                        return fail("deform keys hold more vertex values than " +
+                                    std::to_string(kMaxDeformValues));
                     std::vector<float> vertices = target.vertices;
                     const Value* values = array(frame, "vertices");
                     if (!error().empty()) return false;

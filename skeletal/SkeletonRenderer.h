@@ -1,15 +1,18 @@
 // SkeletonRenderer.h — the engine node that draws a skeleton: attachments in draw order, slot
-// colour times node colour and opacity, slot blend modes, premultiplied alpha, with triangles
-// that share a texture and blend batched into one command. SkeletonAnimation adds playing.
+// colour times node colour and opacity, two-colour tint, slot blend modes, premultiplied alpha,
+// clipping, with triangles that share a texture and blend batched into one command.
+// SkeletonAnimation adds playing.
 #pragma once
 
 #include "skeletal/Atlas.h"
 #include "skeletal/AttachmentLoader.h"
 #include "skeletal/Skeleton.h"
+#include "skeletal/SkeletonClipping.h"
 #include "skeletal/SkeletonData.h"
 
 #include "engine/nodes/Node.h"
 #include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/TrianglesCommand.h"
 
@@ -74,10 +77,13 @@ private:
     };
 
     void setSkeletonData(const SkeletonData* data);
+    void drawSlot(const engine::AffineTransform& transform, const Slot& slot);
     void appendTriangles(const engine::AffineTransform& transform, const engine::Texture2D* texture,
                          const engine::BlendFunc& blend, const float* positions, const float* uvs,
                          std::size_t vertexCount, const uint16_t* indices, std::size_t indexCount,
-                         engine::Color4B color);
+                         engine::Color4B light, engine::Color4B dark);
+    void submitBatches(engine::Renderer* renderer);
+    void drawTwoColorBatch(std::size_t index) const;
 
     // Set when the node loaded its own data; the atlas and loader must outlive the data.
     std::unique_ptr<Atlas> _ownedAtlas;
@@ -86,13 +92,19 @@ private:
     const SkeletonData* _data = nullptr;  // _ownedData or the caller's
     std::unique_ptr<Skeleton> _skeleton;
     bool _opacityModifyRGB = false;
+    // Set when a slot has a dark colour: then every slot draws with the two-colour program, so
+    // that they still batch together.
+    bool _twoColor = false;
 
     // Frame buffers, kept across frames so that drawing allocates nothing in steady state.
     std::vector<float> _worldVertices;
     std::vector<engine::V2F_C4B_T2F> _vertices;
     std::vector<uint16_t> _indices;
+    std::vector<engine::Color4B> _darkColors;  // beside _vertices, two-colour drawing only
     std::vector<Batch> _batches;
+    SkeletonClipping _clipping;
     std::deque<engine::TrianglesCommand> _commands;  // stable addresses until the frame renders
+    std::deque<engine::CustomCommand> _twoColorCommands;
     mutable engine::RefPtr<engine::GLProgram> _program;
 };
 

@@ -7,9 +7,9 @@
 namespace skeletal {
 namespace {
 
-const MeshAttachment* deformSourceOf(const Attachment* attachment) {
-    if (!attachment || attachment->getType() != AttachmentType::Mesh) return nullptr;
-    return static_cast<const MeshAttachment*>(attachment)->getDeformSource();
+const VertexAttachment* deformSourceOf(const Attachment* attachment) {
+    const VertexAttachment* vertices = asVertexAttachment(attachment);
+    return vertices ? vertices->getDeformSource() : nullptr;
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void Slot::setToSetupPose() {
 void Slot::setAttachment(Attachment* attachment) {
     if (attachment == _attachment) return;
     // Linked meshes that share their parent's keys keep the deform when swapped.
-    const MeshAttachment* oldSource = deformSourceOf(_attachment);
+    const VertexAttachment* oldSource = deformSourceOf(_attachment);
     if (!oldSource || oldSource != deformSourceOf(attachment)) deform.clear();
     _attachment = attachment;
 }

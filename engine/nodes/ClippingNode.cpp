@@ -11,6 +11,7 @@
 #include "engine/renderer/Renderer.h"
 
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -154,10 +155,11 @@ void ClippingNode::beforeStencil(Renderer* renderer) {
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
 
     if (_alphaThreshold < 1) {
-        GLProgram* alphaTest =
-            Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kAlphaTest);
+        // Both names are built once: each is too long for a string without a heap block.
+        static const std::string kProgram = GLProgramCache::kAlphaTest, kThreshold = "u_alphaThreshold";
+        GLProgram* alphaTest = Director::getInstance()->getGLProgramCache()->getProgram(kProgram);
         if (alphaTest) {
-            alphaTest->setUniform("u_alphaThreshold", _alphaThreshold);
+            alphaTest->setUniform(kThreshold, _alphaThreshold);
             renderer->setProgramOverride(alphaTest);
         }
     }

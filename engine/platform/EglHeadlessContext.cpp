@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 
 #include <EGL/eglext.h>
+#include <GLES2/gl2.h>
 
 namespace engine {
 
@@ -94,6 +95,11 @@ bool EglHeadlessContext::makeCurrent(EGLSurface surface) {
     return false;
 }
 
-void EglHeadlessContext::swapBuffers(EGLSurface surface) { eglSwapBuffers(_display, surface); }
+void EglHeadlessContext::swapBuffers(EGLSurface surface) {
+    // Swapping a pbuffer does nothing, so nothing would hand the frame's drawing to the driver:
+    // llvmpipe then keeps every frame's queued work, hundreds of megabytes over a few scene changes.
+    glFlush();
+    eglSwapBuffers(_display, surface);
+}
 
 }  // namespace engine

@@ -51,6 +51,7 @@ bool GLProgram::init(const std::string& vertexSource, const std::string& fragmen
     glBindAttribLocation(_program, kAttributePosition, kAttributeNamePosition);
     glBindAttribLocation(_program, kAttributeColor, kAttributeNameColor);
     glBindAttribLocation(_program, kAttributeTexCoord, kAttributeNameTexCoord);
+    glBindAttribLocation(_program, kAttributeDarkColor, kAttributeNameDarkColor);
     glLinkProgram(_program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);

@@ -15,10 +15,17 @@ namespace engine {
 class GLProgram : public Ref {
 public:
     // Attribute slots shared by every program; the renderer's vertex layout binds them.
-    enum Attribute : GLuint { kAttributePosition = 0, kAttributeColor = 1, kAttributeTexCoord = 2 };
+    // kAttributeDarkColor is read only by the two-colour program, drawn by whoever feeds it.
+    enum Attribute : GLuint {
+        kAttributePosition = 0,
+        kAttributeColor = 1,
+        kAttributeTexCoord = 2,
+        kAttributeDarkColor = 3
+    };
     static constexpr const char* kAttributeNamePosition = "a_position";
     static constexpr const char* kAttributeNameColor = "a_color";
     static constexpr const char* kAttributeNameTexCoord = "a_texCoord";
+    static constexpr const char* kAttributeNameDarkColor = "a_darkColor";
     // The projection (points to clip space) and the texture sampler (unit 0).
     static constexpr const char* kUniformProjection = "u_MVPMatrix";
     static constexpr const char* kUniformTexture = "u_texture";

@@ -12,6 +12,8 @@ GLProgramCache::GLProgramCache() {
     addProgram(kPositionColor, shaders::kPositionColorVertex, shaders::kPositionColorFragment);
     addProgram(kGray, shaders::kPositionTextureColorVertex, shaders::kGrayFragment);
     addProgram(kQuickBlur, shaders::kPositionTextureColorVertex, shaders::kQuickBlurFragment);
+    addProgram(kPositionTextureTwoColor, shaders::kPositionTextureTwoColorVertex,
+               shaders::kPositionTextureTwoColorFragment);
     addProgram(kAlphaTest, shaders::kPositionTextureColorVertex, shaders::kAlphaTestFragment);
 }
 

@@ -24,6 +24,10 @@ public:
     // Textured drawing that discards fragments of alpha at most the uniform u_alphaThreshold.
     static constexpr const char* kAlphaTest = "PositionTextureColorAlphaTest";
 
+    // Textured drawing lit by one colour and filled by a second in the dark parts (see Shaders.h);
+    // its vertices carry kAttributeDarkColor, so it is drawn directly, not through batched commands.
+    static constexpr const char* kPositionTextureTwoColor = "PositionTextureTwoColor";
+
     GLProgramCache();
 
     // Null (logged) for an unknown name or sources that do not build.

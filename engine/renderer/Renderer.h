@@ -57,6 +57,13 @@ public:
     // Draws what is batched so far. Custom commands get this for free; direct GL users call it.
     void flush();
     const FrameStats& getFrameStats() const { return _lastStats; }
+    // Custom commands that draw triangles themselves count them here, so that the frame's figures
+    // include them.
+    void countDrawCall(unsigned triangles, unsigned vertices) {
+        ++_stats.drawCalls;
+        _stats.triangles += triangles;
+        _stats.vertices += vertices;
+    }
 
     // --- State stacks, used while rendering (from custom commands) or around direct drawing. ---
     // Clips to `rect` in design points, within the current clip; pop restores the outer clip.

@@ -11,5 +11,9 @@ extern const char* const kPositionTextureColorFragment;
 // Attributes a_position, a_color; varying v_color.
 extern const char* const kPositionColorVertex;
 extern const char* const kPositionColorFragment;
+// Two-colour tint: a_color lights the texel, a_darkColor.rgb fills its dark parts. a_darkColor.a
+// is 1 for premultiplied textures and 0 for straight alpha.
+extern const char* const kPositionTextureTwoColorVertex;
+extern const char* const kPositionTextureTwoColorFragment;
 
 }  // namespace engine::shaders

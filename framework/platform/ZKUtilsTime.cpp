@@ -3,17 +3,39 @@
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/platform/Clock.h"
+#include "framework/platform/ZKLog.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 
 namespace {
 
+// Tests fix the calendar day with VELORINE_TEST_DATE=YYYY-MM-DD (the time of day stays the real
+// one), so that date rules such as the weekly countdown give exact answers.
+void applyTestDate(std::tm& parts) {
+    const char* text = std::getenv("VELORINE_TEST_DATE");
+    if (!text || !*text) return;
+    int year = 0, month = 0, day = 0;
+    char end = 0;
+    if (std::sscanf(text, "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3 || month < 1 || month > 12 ||
+        day < 1 || day > 31) {
+        ZKLog("getSystemYMD", "VELORINE_TEST_DATE '%s' is not YYYY-MM-DD; using today", text);
+        return;
+    }
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_isdst = -1;
+    std::mktime(&parts);  // fills in the weekday
+}
+
 std::string localTime(const char* format) {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
     localtime_r(&now, &parts);
+    applyTestDate(parts);
     char text[32];
     size_t length = std::strftime(text, sizeof text, format, &parts);
     return std::string(text, length);

@@ -19,7 +19,7 @@ const skeletal::AtlasRegion* regionOf(const skeletal::Attachment& attachment) {
             return static_cast<const skeletal::RegionAttachment&>(attachment).getRegion();
         case skeletal::AttachmentType::Mesh:
             return static_cast<const skeletal::MeshAttachment&>(attachment).getRegion();
-        case skeletal::AttachmentType::BoundingBox:
+        default:  // nothing textured
             break;
     }
     return nullptr;

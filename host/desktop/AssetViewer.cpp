@@ -41,7 +41,8 @@ void registerBuiltInViewers() {
     registerViewer(".json", makeJsonScene);  // layouts, else skeletons
 }
 
-engine::Scene* createViewerScene(const std::string& file, const std::string& animation) {
+engine::Scene* createViewerScene(const std::string& file, const std::string& animation,
+                                 const std::string& skin) {
     std::string extension = lowerExtension(file);
     auto maker = makers().find(extension);
     if (maker == makers().end()) {
@@ -66,7 +67,7 @@ engine::Scene* createViewerScene(const std::string& file, const std::string& ani
         engine::log("host", "cannot preview %s: no such file in the assets or here", file.c_str());
         return nullptr;
     }
-    return maker->second(fullPath, animation);
+    return maker->second(fullPath, animation, skin);
 }
 
 }  // namespace host

@@ -11,9 +11,10 @@ class Scene;
 
 namespace host {
 
-// Builds the preview of the file at `fullPath`, playing `animation` when the kind has animations.
-// Null (logged) when the file cannot be shown.
-using ViewerMaker = std::function<engine::Scene*(const std::string& fullPath, const std::string& animation)>;
+// Builds the preview of the file at `fullPath`, playing `animation` when the kind has animations
+// and wearing `skin` when it has skins (empty: its default). Null (logged) when it cannot be shown.
+using ViewerMaker = std::function<engine::Scene*(const std::string& fullPath, const std::string& animation,
+                                                 const std::string& skin)>;
 
 // `extension` in lower case with its dot (".png").
 void registerViewer(const std::string& extension, ViewerMaker maker);
@@ -21,6 +22,7 @@ void registerViewer(const std::string& extension, ViewerMaker maker);
 void registerBuiltInViewers();
 
 // The preview scene (autoreleased), or null (logged) for an unknown kind or a file that fails.
-engine::Scene* createViewerScene(const std::string& file, const std::string& animation);
+engine::Scene* createViewerScene(const std::string& file, const std::string& animation,
+                                 const std::string& skin);
 
 }  // namespace host

@@ -44,7 +44,8 @@ void ignoreAnimation(const std::string& animation) {
 
 float lineWidth() { return engine::Director::getInstance()->getVisibleSize().width - 2 * kMargin; }
 
-engine::Scene* makeBitmapFontScene(const std::string& fullPath, const std::string& animation) {
+engine::Scene* makeBitmapFontScene(const std::string& fullPath, const std::string& animation,
+                                   const std::string& /*skin*/) {
     ignoreAnimation(animation);
     engine::Label* label =
         engine::Label::createWithBMFont(fullPath, kSampleText, engine::TextHAlignment::LEFT, lineWidth());
@@ -52,7 +53,8 @@ engine::Scene* makeBitmapFontScene(const std::string& fullPath, const std::strin
     return stackScene({label}, fullPath);
 }
 
-engine::Scene* makeTrueTypeScene(const std::string& fullPath, const std::string& animation) {
+engine::Scene* makeTrueTypeScene(const std::string& fullPath, const std::string& animation,
+                                 const std::string& /*skin*/) {
     ignoreAnimation(animation);
     std::vector<engine::Label*> labels;
     for (float size : {24.f, 40.f, 64.f}) {

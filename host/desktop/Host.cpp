@@ -114,7 +114,7 @@ bool Run::startContent() {
     engine::Scene* scene = nullptr;
     if (!_options.view.empty()) {
         registerBuiltInViewers();
-        scene = createViewerScene(_options.view, _options.viewAnimation);
+        scene = createViewerScene(_options.view, _options.viewAnimation, _options.viewSkin);
         if (!scene) return false;
     } else {
         engine::log(kTag, "no application delegate: running an empty scene");

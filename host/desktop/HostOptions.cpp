@@ -65,6 +65,7 @@ const char* hostUsage() {
            "  --screenshot-dir DIR  where screenshots, dumps and the final frame (final.png) go\n"
            "  --view FILE           preview one asset instead of running the game\n"
            "  --anim NAME           the animation to play in a previewed asset\n"
+           "  --skin NAME           the skin a previewed skeleton wears (default: its default skin)\n"
            "  --log FILE            also write the log lines to FILE\n";
 }
 
@@ -105,6 +106,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             target = &options.view;
         else if (arg == "--anim")
             target = &options.viewAnimation;
+        else if (arg == "--skin")
+            target = &options.viewSkin;
         else if (arg == "--log")
             target = &options.logFile;
         else {

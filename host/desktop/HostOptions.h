@@ -17,6 +17,7 @@ struct HostOptions {
     std::string screenshotDir;  // ends with '/' when set
     std::string view;           // preview this asset instead of running the game
     std::string viewAnimation;  // --anim, for kinds of assets that have animations
+    std::string viewSkin;       // --skin, for skeletons
     std::string logFile;
 };
 

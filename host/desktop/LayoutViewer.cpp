@@ -66,8 +66,10 @@ engine::Scene* makeLayoutScene(const std::string& fullPath, const std::string& a
 
 }  // namespace
 
-engine::Scene* makeJsonScene(const std::string& fullPath, const std::string& animation) {
-    return isLayout(fullPath) ? makeLayoutScene(fullPath, animation) : makeSkeletonScene(fullPath, animation);
+engine::Scene* makeJsonScene(const std::string& fullPath, const std::string& animation,
+                             const std::string& skin) {
+    return isLayout(fullPath) ? makeLayoutScene(fullPath, animation)
+                              : makeSkeletonScene(fullPath, animation, skin);
 }
 
 }  // namespace host

@@ -12,6 +12,7 @@ class Scene;
 namespace host {
 
 // Null (logged) when the file is neither a layout nor a skeleton with its atlas.
-engine::Scene* makeJsonScene(const std::string& fullPath, const std::string& animation);
+engine::Scene* makeJsonScene(const std::string& fullPath, const std::string& animation,
+                             const std::string& skin);
 
 }  // namespace host

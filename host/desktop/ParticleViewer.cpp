@@ -11,7 +11,8 @@
 namespace host {
 namespace {
 
-engine::Scene* makeParticleScene(const std::string& fullPath, const std::string& animation) {
+engine::Scene* makeParticleScene(const std::string& fullPath, const std::string& animation,
+                                 const std::string& /*skin*/) {
     if (!animation.empty())
         engine::log("host", "a particle file has no animations; --anim %s ignored", animation.c_str());
     engine::ParticleSystem* system = engine::ParticleSystem::create(fullPath);

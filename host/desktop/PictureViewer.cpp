@@ -26,7 +26,8 @@ engine::Vec2 visibleCentre() {
     return {origin.x + visible.width / 2, origin.y + visible.height / 2};
 }
 
-engine::Scene* makePictureScene(const std::string& fullPath, const std::string& animation) {
+engine::Scene* makePictureScene(const std::string& fullPath, const std::string& animation,
+                                const std::string& /*skin*/) {
     if (!animation.empty())
         engine::log("host", "a picture has no animations; --anim %s ignored", animation.c_str());
     engine::Sprite* picture = engine::Sprite::create(fullPath);

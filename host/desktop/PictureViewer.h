@@ -21,6 +21,7 @@ engine::Scene* makeViewerBackdrop();
 // The middle of what is visible, in design points.
 engine::Vec2 visibleCentre();
 
-engine::Scene* makePictureScene(const std::string& fullPath, const std::string& animation);
+engine::Scene* makePictureScene(const std::string& fullPath, const std::string& animation,
+                                const std::string& skin);
 
 }  // namespace host

@@ -1,5 +1,5 @@
 // HostLaunchTest.cpp — runs build/bin/velorine headless with the game library, as a player would
-// start it, and checks its log: the native entry, the launch line, the splash waiting for the
+// start it, and checks its log: the native entry, the launch line, the splash handing over to the
 // welcome scene, the common sounds found, and the session rule driven by background/foreground.
 #include "tests/support/HostProcess.h"
 #include "tests/support/TempFolder.h"
@@ -51,12 +51,13 @@ protected:
     std::string log;
 };
 
-TEST_F(HostLaunch, RunsTheLaunchSequenceAndWaitsOnTheSplash) {
+TEST_F(HostLaunch, RunsTheLaunchSequenceAndShowsTheWelcomeScene) {
     ASSERT_EQ(run({"--frames", "240"}), 0) << log;
     const std::string lines[] = {
         "main: velorine_native_init",
         "ZKUtils: applicationDidFinishLaunching: -- APP TARGET Google --",
-        "ZKUtils: Splash::onCreateNextScene: no welcome scene is registered; the splash stays",
+        "ZKUtils: Splash::onCreateNextScene: welcome scene built",
+        "ZKUtils: bridge: action 14 ()",
     };
     size_t previous = 0;
     for (const std::string& line : lines) {

@@ -1,7 +1,8 @@
-// SplashTest.cpp — the splash without a welcome scene (it stays), then with one registered: shown
-// no earlier than 3 s after the splash was made, at once when building it took longer, with no
-// data, followed by action 14. Also the scene names and the registry's first-wins rule.
+// SplashTest.cpp — the splash shows the registered welcome scene no earlier than 3 s after the
+// splash was made, at once when its first frame came later than that, and then sends action 14.
+// Also the scene names and the registry's first-wins rule.
 #include "app/Common.h"
+#include "app/PBase.h"
 #include "app/PLoader.h"
 #include "app/Splash.h"
 #include "engine/base/Director.h"
@@ -25,41 +26,27 @@ protected:
     }
 };
 
-// The registry lives for the process, so one test covers the splash before and after the
-// welcome scene is registered.
-TEST_F(SplashScene, StaysWithoutWelcomeSceneAndShowsItAfterThreeSecondsOnceRegistered) {
-    ASSERT_EQ(PLoader::getLoader(1), nullptr);
-    engine::Scene* lonely = Splash::createScene();
-    engine::Director::getInstance()->runWithScene(lonely);
-    EXPECT_EQ(framesUntilReplaced(lonely, 300), -1);
-    EXPECT_TRUE(logged("Splash::onCreateNextScene: no welcome scene is registered; the splash stays"));
-    EXPECT_EQ(countSent(kSplashDone), 0);
-
-    static double buildSeconds = 0;
-    static std::vector<void*> dataSeen;
-    static PLoader welcome(1, [](void* data) -> engine::Node* {
-        dataSeen.push_back(data);
-        engine::Clock::advance(buildSeconds);  // a slow build
-        return engine::Node::create();
-    });
-    ASSERT_EQ(PLoader::getLoader(1), &welcome);
-
+TEST_F(SplashScene, ShowsTheRegisteredWelcomeSceneAfterThreeSecondsOrAtOnceWhenLate) {
+    ASSERT_NE(PLoader::getLoader(1), nullptr) << "the welcome scene registers itself";
     struct Case {
-        double buildSeconds;
+        double lateSeconds;        // the first frame comes this late, as after a slow start
         int64_t earliest, latest;  // ms from the splash's creation to the frame that shows the welcome scene
     };
     for (const Case& c : {Case{0, 3000, 3000 + 3 * 17}, Case{4, 4000, 4000 + 4 * 17}}) {
-        buildSeconds = c.buildSeconds;
         sent.clear();
-        dataSeen.clear();
         int64_t created = ZKUtils::millisecond();
         engine::Scene* splash = Splash::createScene();
         engine::Director::getInstance()->replaceScene(splash);
-        ASSERT_GT(framesUntilReplaced(splash, 400), 0) << c.buildSeconds;
+        engine::Clock::advance(c.lateSeconds);
+        ASSERT_GT(framesUntilReplaced(splash, 400), 0) << c.lateSeconds;
         int64_t shown = ZKUtils::millisecond() - created;
-        EXPECT_GE(shown, c.earliest) << c.buildSeconds;
-        EXPECT_LE(shown, c.latest) << c.buildSeconds;
-        EXPECT_EQ(dataSeen, std::vector<void*>{nullptr});
+        EXPECT_GE(shown, c.earliest) << c.lateSeconds;
+        EXPECT_LE(shown, c.latest) << c.lateSeconds;
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        ASSERT_EQ(running->getChildrenCount(), 1u);
+        auto* welcome = dynamic_cast<PBase*>(running->getChildren().front());
+        ASSERT_NE(welcome, nullptr);
+        EXPECT_EQ(welcome->getGameNumber(), 1);
         EXPECT_EQ(countSent(kSplashDone), 1);
     }
 }

@@ -102,6 +102,52 @@ TEST_F(HostRun, ViewedPictureIsCentredAtDesignScaleOverGrey) {
     }
 }
 
+TEST_F(HostRun, ViewedSkeletonWearsTheSkinAskedForAndFillsTheView) {
+    // A page with a red and a blue half; two skins show one 40 x 20 box each. No skin is named
+    // "default", so the first one shows unless another is asked for.
+    std::vector<uint8_t> pixels(16 * 8 * 4);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        bool left = (i / 4) % 16 < 8;
+        pixels[i] = left ? 220 : 30;
+        pixels[i + 1] = 30;
+        pixels[i + 2] = left ? 40 : 200;
+        pixels[i + 3] = 255;
+    }
+    engine::Image page;
+    ASSERT_TRUE(page.initWithRawData(pixels.data(), 16, 8, false));
+    ASSERT_TRUE(page.saveToFile((folder / "assets" / "boxes.png").string()));
+    std::ofstream(folder / "assets" / "boxes.atlas")
+        << "\nboxes.png\nsize: 16,8\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+           "red\n  rotate: false\n  xy: 0, 0\n  size: 8, 8\n  orig: 8, 8\n  offset: 0, 0\n  index: -1\n"
+           "blue\n  rotate: false\n  xy: 8, 0\n  size: 8, 8\n  orig: 8, 8\n  offset: 0, 0\n  index: -1\n";
+    std::ofstream(folder / "assets" / "boxes.json") << R"({"bones": [{"name": "root", "x": 300, "y": -70}],
+        "slots": [{"name": "s", "bone": "root", "attachment": "box"}],
+        "skins": {"red": {"s": {"box": {"path": "red", "width": 40, "height": 20}}},
+                  "blue": {"s": {"box": {"path": "blue", "width": 40, "height": 20}}}}})";
+    const Pixel red{220, 30, 40}, blue{30, 30, 200}, grey{128, 128, 128};
+    struct Case {
+        std::vector<std::string> skin;
+        Pixel expected;
+    } cases[] = {{{}, red}, {{"--skin", "blue"}, blue}, {{"--skin", "green"}, red}};
+    for (const Case& c : cases) {
+        fs::path shots = folder / "shots";
+        std::vector<std::string> args = {"--headless", "--assets", (folder / "assets").string(), "--view",
+                                         "boxes.json", "--frames", "2", "--screenshot-dir", shots.string()};
+        args.insert(args.end(), c.skin.begin(), c.skin.end());
+        ASSERT_EQ(run(args), 0) << output;
+        engine::Image frame;
+        ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
+        // The box is framed at 90% of the width (x 38 to 729) wherever its bone puts it; near its
+        // ends the page filter blends in the neighbouring region.
+        for (int x : {100, 384, 668})
+            EXPECT_TRUE(near(pixelAt(frame, x, 681), c.expected)) << x << "\n" << output;
+        EXPECT_TRUE(near(pixelAt(frame, 20, 681), grey));
+        EXPECT_TRUE(near(pixelAt(frame, 384, 450), grey)) << "the box is half as high as wide";
+        if (c.skin.size() == 2 && c.skin[1] == "green")
+            EXPECT_NE(output.find("no skin 'green'"), std::string::npos) << output;
+    }
+}
+
 // Under LeakSanitizer (scripts/sanitize) the run must also leave nothing behind.
 TEST_F(HostRun, ViewOfMissingUnknownOrRefusedFileFailsAndReleasesWhatItMade) {
     std::ofstream(folder / "assets" / "notes.xyz") << "?";

@@ -103,7 +103,10 @@ TEST_P(SkeletonJsonExport, ReadsEverySection) {
     EXPECT_EQ(glove->weights, (std::vector<float>{1, 0.5f, 0.5f, 1}));
     EXPECT_EQ(glove->vertices, (std::vector<float>{0, 0, 0, 0, 10, 0, 5, 5}));
     EXPECT_EQ(glove->getWorldVerticesLength(), 6);
-    EXPECT_EQ(data.defaultSkin->getAttachment(handSlot, "mark"), nullptr) << "point attachments are skipped";
+    auto* mark = dynamic_cast<PointAttachment*>(data.defaultSkin->getAttachment(handSlot, "mark"));
+    ASSERT_TRUE(mark) << "point attachments are read";
+    EXPECT_FLOAT_EQ(mark->x, 3);
+    EXPECT_FLOAT_EQ(mark->y, 4);
     auto* hitbox = dynamic_cast<BoundingBoxAttachment*>(data.defaultSkin->getAttachment(hitSlot, "hitbox"));
     ASSERT_TRUE(hitbox);
     EXPECT_EQ(hitbox->getWorldVerticesLength(), 6);
@@ -245,7 +248,7 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
              R"(, "animations": {"a": {"deform": {"default": {"s": {"m": [{"offset": 4, "vertices": [1, 2, 3]}]}}}}})"),
          "more values"},
         {with(meshSkin + R"(, "animations": {"a": {"deform": {"default": {"s": {"nothing": [{}]}}}}})"),
-         "not a mesh"},
+         "not an attachment with vertices"},
         {with(R"("animations": {"a": {"events": [{"name": "ghost"}]}})"), "event 'ghost'"},
         {with(R"("animations": {"a": {"bones": {"arm": {"rotate": [{"time": 1}, {"time": 0.5}]}}}})"),
          "time order"},
@@ -261,6 +264,29 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
          "draw order"},
         {with(R"("animations": {"a": {"ik": {"none": []}}})"), "IK constraint 'none'"},
         {with(R"("events": {"e": {"int": 1.5}})"), "integer"},
+        {with(R"("transform": [{"name": "t", "bones": ["arm"], "target": "ghost"}])"), "target 'ghost'"},
+        {with(R"("transform": [{"name": "t", "bones": ["arm", "arm"], "target": "root"}])"), "listed twice"},
+        {with(R"("transform": [{"name": "t", "target": "root"}])"), "has no bones"},
+        {with(R"("path": [{"name": "p", "bones": ["arm"], "target": "nowhere"}])"), "target slot 'nowhere'"},
+        {with(R"("path": [{"name": "p", "bones": ["arm"], "target": "s", "rotateMode": "spin"}])"),
+         "rotate mode"},
+        {with(R"("path": [{"name": "p", "bones": ["arm"], "target": "s", "spacingMode": "wide"}])"),
+         "spacing mode"},
+        {with(
+             R"("skins": {"default": {"s": {"c": {"type": "clipping", "end": "gone", "vertexCount": 0, "vertices": []}}}})"),
+         "end slot 'gone'"},
+        {with(
+             R"("skins": {"default": {"s": {"p": {"type": "path", "vertexCount": 2, "vertices": [0, 0, 1, 1]}}}})"),
+         "three vertices a knot"},
+        {with(
+             R"("skins": {"default": {"s": {"p": {"type": "path", "vertexCount": 70000, "vertices": []}}}})"),
+         "vertexCount"},
+        {with(R"("skins": [{"name": "x", "transform": ["none"]}])"), "'transform' is not found"},
+        {with(R"("animations": {"a": {"transform": {"none": []}}})"), "transform constraint 'none'"},
+        {with(
+             R"("path": [{"name": "p", "bones": ["arm"], "target": "s"}], "animations": {"a": {"paths": {"p": {"twist": []}}}})"),
+         "unknown timeline 'twist'"},
+        {with(R"("animations": {"a": {"path": {"none": {}}}})"), "path constraint 'none'"},
     };
     for (const auto& [json, message] : cases) {
         auto loaded = loadSkeleton(json);
@@ -272,7 +298,7 @@ TEST(SkeletonJson, MalformedFilesGiveAnErrorAndNoData) {
 
 TEST(SkeletonJson, ToleratesWhatRealExportsContain) {
     engine::setLogToStderr(false);
-    // A byte order mark, older inherit flags, whole numbers written as decimals, constraints we do not run,
+    // A byte order mark, older inherit flags, whole numbers written as decimals, constraints, clipping,
     // unknown attachment types and an old "draworder" key all read without an error.
     auto loaded = loadSkeleton(
         "\xEF\xBB\xBF"
@@ -324,4 +350,22 @@ TEST(SkeletonJson, LinkedMeshesResolveInAnyOrderAndShareTheRootsDeform) {
     EXPECT_EQ(b->getDeformSource(), mesh);
     EXPECT_EQ(b->triangles, mesh->triangles);
     EXPECT_EQ(b->getRegion(), loaded.atlas->findRegion("box"));
+}
+
+TEST(SkeletonJson, DeformKeysCannotClaimUnboundedMemory) {
+    // Every key copies the mesh's whole vertex array: 200 empty keys on a 65535-vertex mesh would
+    // take 100 MB from a few kilobytes of keys, so the file is refused instead.
+    std::string uvs, vertices, keys;
+    for (int i = 0; i < 65535; ++i) {
+        uvs += i ? ", 0, 0" : "0, 0";
+        vertices += i ? ", 1, 1" : "1, 1";
+    }
+    for (int i = 0; i < 200; ++i) keys += i ? ", {}" : "{}";
+    auto loaded = loadSkeleton(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
+      "skins": {"default": {"s": {"m": {"type": "mesh", "path": "disc", "triangles": [0, 1, 2], "uvs": [)" +
+                               uvs + R"(], "vertices": [)" + vertices + R"(]}}}},
+      "animations": {"a": {"deform": {"default": {"s": {"m": [)" +
+                               keys + "]}}}}}}");
+    EXPECT_FALSE(loaded.data);
+    EXPECT_NE(loaded.error.find("deform keys hold more vertex values"), std::string::npos) << loaded.error;
 }

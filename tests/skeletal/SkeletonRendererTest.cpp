@@ -1,6 +1,6 @@
 // Drawing on a headless GL context: a region lands where its bone puts it and follows the bone,
-// the mirrored in-memory atlas draws upside down, slots batch by texture and blend, and the node's
-// colour and bounds.
+// the mirrored in-memory atlas draws upside down, slots batch by texture and blend, the node's
+// colour and bounds, clipping polygons (convex or not) and two-colour tint.
 #include "skeletal/Resources.h"
 #include "skeletal/SkeletonAnimation.h"
 
@@ -12,7 +12,9 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/Image.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace skeletal;
@@ -72,13 +74,16 @@ protected:
     }
     // Each call leaves the earlier data alive: nodes of a replaced scene may still update once.
     SkeletonAnimation* show(bool flip, const char* blend = "normal") {
+        char text[2048];
+        std::snprintf(text, sizeof text, kScene, blend);
+        return showJson(text, flip);
+    }
+    SkeletonAnimation* showJson(const std::string& text, bool flip = false) {
         std::string error;
         auto atlas = Atlas::createFromText(atlasText(flip), "", true, error);
         EXPECT_TRUE(atlas) << error;
         auto loader = std::make_unique<AtlasAttachmentLoader>(*atlas);
         SkeletonJson json(*loader);
-        char text[2048];
-        std::snprintf(text, sizeof text, kScene, blend);
         auto data = json.readSkeletonData(text);
         EXPECT_TRUE(data) << json.getError();
         engine::Scene* scene = gl.runScene(engine::Scene::create());
@@ -142,4 +147,68 @@ TEST_F(SkeletonDrawing, NodeColourAndOpacityTintTheSlots) {
     gl.step();
     EXPECT_TRUE(test::colorNear(gl.readPixel({200, 310}), kBlack));
     EXPECT_EQ(drawCalls(), 0u) << "transparent slots are not sent";
+}
+
+namespace {
+
+// The picture 40 x 40 around (200, 300) on slot "a" and around (400, 300) on slot "c"; a clipping
+// polygon on "clip", before "a", ends at "a".
+std::string clippedScene(const std::string& polygon) {
+    return R"({
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 200, "y": 300},
+                {"name": "leg", "parent": "root", "x": 400, "y": 300}],
+      "slots": [{"name": "clip", "bone": "root", "attachment": "clip"},
+                {"name": "a", "bone": "arm", "attachment": "picture"},
+                {"name": "c", "bone": "leg", "attachment": "picture"}],
+      "skins": {"default": {"clip": {"clip": {"type": "clipping", "end": "a", "vertexCount": )" +
+           std::to_string(std::count(polygon.begin(), polygon.end(), ',') / 2 + 1) + R"(, "vertices": [)" +
+           polygon +
+           R"(]}},
+                            "a": {"picture": {"width": 40, "height": 40}},
+                            "c": {"picture": {"width": 40, "height": 40}}}}})";
+}
+
+}  // namespace
+
+TEST_F(SkeletonDrawing, ClippingCutsTheSlotsUpToItsEndSlot) {
+    struct Case {
+        const char* name;
+        std::string polygon;
+        bool topRight;  // whether (210, 310) is inside
+    } cases[] = {
+        {"left half", "180, 280, 200, 280, 200, 320, 180, 320", false},
+        {"L without the top right quarter", "180, 280, 220, 280, 220, 300, 200, 300, 200, 320, 180, 320",
+         false},
+        {"the whole picture", "170, 270, 230, 270, 230, 330, 170, 330", true},
+    };
+    for (const Case& c : cases) {
+        showJson(clippedScene(c.polygon));
+        EXPECT_TRUE(test::colorNear(gl.readPixel({190, 310}), kRed)) << c.name;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({190, 290}), kGreen)) << c.name;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({210, 310}), c.topRight ? kRed : kBlack)) << c.name;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({410, 310}), kRed))
+            << c.name << ": after the end slot nothing is cut";
+    }
+}
+
+TEST_F(SkeletonDrawing, TwoColourTintFillsTheDarkPartsAndSlotsStillShareADrawCall) {
+    // Light white, dark blue: red texels get blue where they lack it (magenta), green ones cyan.
+    // A grey light halves the texel before the dark colour adds in.
+    const char* json = R"({
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 200, "y": 300},
+                {"name": "leg", "parent": "root", "x": 400, "y": 300}],
+      "slots": [{"name": "a", "bone": "arm", "attachment": "picture", "dark": "0000ff"},
+                {"name": "b", "bone": "leg", "attachment": "picture", "color": "808080ff", "dark": "000000"}],
+      "skins": {"default": {"a": {"picture": {"width": 40, "height": 40}},
+                            "b": {"picture": {"width": 40, "height": 40}}}},
+      "animations": {"flash": {"slots": {"a": {"twoColor": [{"time": 0, "light": "ffffffff", "dark": "00ff00"}]}}}}})";
+    SkeletonAnimation* node = showJson(json);
+    EXPECT_TRUE(test::colorNear(gl.readPixel({200, 310}), {255, 0, 255, 255}));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({200, 290}), {0, 255, 255, 255}));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({400, 310}), {128, 0, 0, 255}));
+    EXPECT_EQ(drawCalls(), 1u) << "both slots in one two-colour batch";
+
+    node->setAnimation(0, "flash", false);
+    gl.step();
+    EXPECT_TRUE(test::colorNear(gl.readPixel({200, 310}), {255, 255, 0, 255})) << "the keyed dark colour";
 }

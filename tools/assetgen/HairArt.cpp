@@ -98,6 +98,22 @@ std::vector<Pt> partOutline(int skin, int part) {
     }
 }
 
+// The front hair is tucked behind both ears, so that the left earring, which hangs in the back
+// hair, is seen as well as the right one, which is drawn over the front hair. Runs clipped to the part.
+constexpr double kEarLX = 192, kEarTuckY = 284;  // where the left earring hangs (figure space)
+
+void tuckBehindEars(cairo_t* cr, const Color& hair) {
+    for (double x : {kEarLX, 600 - kEarLX}) {
+        auto tuck = [x](cairo_t* g) { ellipsePath(g, x, kEarTuckY, 24, 50); };
+        cairo_save(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        tuck(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
+        strokeLine(cr, tuck, darker(hair, 0.3), 3);
+    }
+}
+
 }  // namespace
 
 Color hairColor(int hair) {
@@ -134,6 +150,7 @@ Canvas drawHairPart(int skin, int part, int colourIndex) {
     }
     if (part == 5 || part == 1 || part == 4)
         strokeLine(cr, [&](cairo_t* g) { cairo_arc(g, 300, 190, 80, 3.6, 4.9); }, withAlpha(rgb(0xffffff), 0.35), 10);
+    if (part >= 5) tuckBehindEars(cr, c);
     cairo_restore(cr);
     return canvas;
 }

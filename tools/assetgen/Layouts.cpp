@@ -113,11 +113,13 @@ Layout dressing(int p) {
     big.children.push_back(skeleton("hairFrontSpine", "game/skeleton/hairFront/hairFront.json", 0, 0, 1, "aniIdle"));
     c.push_back(big);
     c.push_back(skeleton("QZSpine_upper", "game/skeleton/scene/upper.json", kMidX, kDesignH, 1, "aniIdle"));
-    // Drop areas, where the small presentation stands once the panel has pushed her left.
+    // Drop areas, where the small presentation stands once the panel has pushed her left. A piece
+    // chosen by a tap lands a little below an area's centre: skirt pieces on the middle of her
+    // skirt, flowers in the hair on top of her head (small 02, the dress-up presentation).
     c.push_back(layer("lightLayer", 90, 140, 470, 880));
     c.push_back(layer("decorationLayer", 140, 180, 370, 650));
-    c.push_back(layer("skirtLayer", 140, 180, 370, 440));
-    c.push_back(layer("headLayer", 170, 800, 300, 320));
+    c.push_back(layer("skirtLayer", 140, 240, 370, 440));
+    c.push_back(layer("headLayer", 170, 914, 300, 320));
     c.push_back(sprite("last", ui::kLast, 580, 1300));
     c.push_back(sprite("next", ui::kNext, 700, 1300));
     c.push_back(particle("Particle_next", ui::kFxSparkle, 700, 1300));

@@ -184,10 +184,10 @@ Canvas drawFacepaint(int item) {
                 cairo_restore(cr);
             }
             break;
-        default:
+        default:  // glitter from the outer corner of her left eye down over the cheek
             for (int i = 0; i < 5; ++i) {
-                double a = 3.6 + i * 0.32;
-                drawSparkle(cr, 300 + 80 * std::cos(a), 250 + 60 * std::sin(a) * -1 + 40, 5 + (i % 2) * 3, withAlpha(c, 0.95));
+                double a = 3.3 + i * 0.27;
+                drawSparkle(cr, 300 + 80 * std::cos(a), 250 - 40 * std::sin(a), 7 + (i % 2) * 4, withAlpha(c, 0.95));
             }
             break;
     }

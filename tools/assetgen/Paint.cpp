@@ -217,11 +217,28 @@ void drawSparkle(cairo_t* cr, double cx, double cy, double r, Color c) {
     cairo_restore(cr);
 }
 
+namespace {
+
+void selectLabelFont(cairo_t* cr, double size) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+}
+
+}  // namespace
+
+double fitLabelSize(cairo_t* cr, const char* text, double size, double maxWidth) {
+    cairo_save(cr);
+    selectLabelFont(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
+    cairo_restore(cr);
+    return ext.width > maxWidth ? size * maxWidth / ext.width : size;
+}
+
 void drawLabel(cairo_t* cr, const char* text, double cx, double cy, double size, Color fill,
                Color outline, double outlineWidth) {
     cairo_save(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
+    selectLabelFont(cr, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text, &ext);
     cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);

@@ -52,5 +52,7 @@ void drawSparkle(cairo_t* cr, double cx, double cy, double r, Color c);
 // Text with an outline, centred on (cx, cy); DejaVu Sans Bold.
 void drawLabel(cairo_t* cr, const char* text, double cx, double cy, double size, Color fill,
                Color outline, double outlineWidth = 4);
+// The largest size up to `size` at which drawLabel's text is at most `maxWidth` wide.
+double fitLabelSize(cairo_t* cr, const char* text, double size, double maxWidth);
 
 }  // namespace assetgen

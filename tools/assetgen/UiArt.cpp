@@ -175,7 +175,9 @@ Canvas drawAppIcon(int size) {
 }
 
 Canvas drawFrame(int group) {
-    const int w = 280, h = 860;
+    // The panel rests an open category's icon with its top at 650 and starts the thumbnails 200
+    // below the top: at this height the icon sits just above them.
+    const int w = 280, h = 720;
     Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     Color c = group == 1 ? rgb(0xff7eb9) : group == 2 ? rgb(0xb48bff) : rgb(0x58c8f0);
@@ -229,7 +231,9 @@ Canvas drawSpeechBubble(const char* text, Color color, int width, int height) {
         cairo_line_to(g, width * 0.45, height - 44);
         cairo_close_path(g);
     }, {rgb(0xffffff), lighter(color, 0.8), 5, true, false});
-    drawLabel(cr, text, width / 2.0, (height - 40) / 2.0, std::min(44.0, height * 0.28), color, rgb(0xffffff), 5);
+    // The text stays clear of the outline and the hearts in the top corners.
+    const double size = fitLabelSize(cr, text, std::min(44.0, height * 0.28), width - 112);
+    drawLabel(cr, text, width / 2.0, (height - 40) / 2.0, size, color, rgb(0xffffff), 5);
     for (auto x : {28.0, width - 28.0}) paintShape(cr, [&](cairo_t* g) { heartPath(g, x, 34, 22); }, {color, {-1, 0, 0, 0}, 2, false, true});
     return canvas;
 }

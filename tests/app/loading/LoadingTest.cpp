@@ -13,8 +13,10 @@
 #include "game/ModelTypes.h"
 #include "tests/components/ComponentFixture.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -40,6 +42,8 @@ void preloadTaking(double clockSeconds) {
 
 constexpr GameNumber kSelection = 2, kDressing = 3, kPlain = 5, kNothingQueued = 6, kQuickPreload = 7,
                      kSlowPreload = 8;
+// Stand-ins for the game's own scenes 2 and 3 while the library registers none; where it does, its
+// registration stays and the switch is watched through the scenes it brings in.
 PLoader selection(kSelection, [](void*) { return buildTestScene(kSelection); });
 PLoader dressing(kDressing, [](void*) { return buildTestScene(kDressing); });
 PLoader plain(kPlain, [](void*) { return buildTestScene(kPlain); });
@@ -74,20 +78,30 @@ protected:
     }
 
     // Steps frames until `done`; the engine time then, or -1 after `maxSeconds`. The switch state is
-    // checked on every frame on the way.
-    int64_t stepUntil(const std::function<bool()>& done, double maxSeconds, bool switching) {
+    // checked on every frame on the way. `pauseMs` of real time between frames lets the preloader's
+    // workers keep up with the virtual clock when they read real scene files.
+    int64_t stepUntil(const std::function<bool()>& done, double maxSeconds, bool switching, int pauseMs = 0) {
         for (int frame = 0; frame < int(maxSeconds * 60); ++frame) {
             if (done()) return ZKUtils::millisecond();
             EXPECT_EQ(Loading::isLoading(), switching) << "frame " << frame;
             EXPECT_EQ(QZToolbar::isBackKeyEnabled(), !switching) << "frame " << frame;
             gl.step();
+            if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
         return done() ? ZKUtils::millisecond() : -1;
     }
-    // Runs the rest of a switch through the loading scene: live again once the fade to `number` starts.
-    void finishSwitchTo(GameNumber number) {
-        ASSERT_GE(stepUntil([&] { return g_builtNode.count(number) && fadingTo(g_builtNode[number]); }, 6, true), 0);
-        ASSERT_GE(stepUntil([&] { return running() == g_builtNode[number]->getParent(); }, 1, false), 0);
+    // The scene a fade is bringing in other than the loading scene, or null.
+    engine::Scene* nextSceneFadingIn() const {
+        auto* fade = dynamic_cast<engine::TransitionFade*>(running());
+        engine::Scene* next = fade ? fade->getInScene() : nullptr;
+        return next && !loadingLayerOf(next) ? next : nullptr;
+    }
+    // Runs the rest of a switch through the loading scene: live again once the fade to the next
+    // scene starts, which then runs.
+    void finishSwitch() {
+        engine::Scene* next = nullptr;
+        ASSERT_GE(stepUntil([&] { return (next = nextSceneFadingIn()) != nullptr; }, 60, true, 1), 0);
+        ASSERT_GE(stepUntil([&] { return running() == next; }, 1, false), 0);
     }
     // Engine time at which the loading scene itself runs (its fade in is over).
     int64_t untilLoadingSceneRuns() {
@@ -104,23 +118,25 @@ TEST_F(SceneSwitch, OnlyTheWelcomeToSelectionSwitchFadesDirectly) {
     for (Case c : {Case{kSelection, true, Loading::kLoadingTypeDirect}, Case{kSelection, false, Loading::kLoadingTypeScene},
                    Case{kDressing, true, Loading::kLoadingTypeScene}}) {
         g_isNoneLoading = c.noneLoading;
-        g_builtAt.clear();
         Loading::gotoScene(c.number);
         EXPECT_EQ(Loading::getLoadingType(), c.loadingType) << c.number << c.noneLoading;
         if (c.loadingType == Loading::kLoadingTypeDirect) {
             // Built before the fade starts, nothing in between, live again at once.
-            EXPECT_EQ(g_builtAt.count(c.number), 1u);
             EXPECT_FALSE(Loading::isLoading());
             EXPECT_TRUE(QZToolbar::isBackKeyEnabled());
             gl.step();
             auto* fade = dynamic_cast<engine::TransitionFade*>(running());
             ASSERT_NE(fade, nullptr);
             EXPECT_FLOAT_EQ(fade->getDuration(), Loading::kDirectFadeTime);
-            EXPECT_GE(stepUntil([&] { return running() == g_builtNode[c.number]->getParent(); }, 2.5, false), 0);
+            engine::Scene* next = nextSceneFadingIn();
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->getChildrenCount(), 1u);
+            EXPECT_GE(stepUntil([&] { return running() == next; }, 2.5, false), 0);
         } else {
-            EXPECT_EQ(g_builtAt.count(c.number), 0u);
+            gl.step();
+            EXPECT_EQ(nextSceneFadingIn(), nullptr) << "the loading scene comes first";
             ASSERT_GE(untilLoadingSceneRuns(), 0);
-            finishSwitchTo(c.number);
+            finishSwitch();
         }
     }
 }
@@ -171,7 +187,7 @@ TEST_F(SceneSwitch, BackKeyDoesNothingWhileASwitchRuns) {
         back();
     }
     EXPECT_EQ(backKeys, 0);
-    finishSwitchTo(kPlain);
+    finishSwitch();
     addBackKey(running());
     wait(1);
     back();
@@ -189,10 +205,13 @@ TEST_F(SceneSwitch, DressingSceneLoadsOnThePrincessesOwnLoadingScreen) {
         if (auto* json = dynamic_cast<ZKLayerJson*>(child)) layout = json;
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->getJsonFileName(), "game/json/loading02.json");
+    const engine::Rect placed = layout->getBoundingBox();
+    EXPECT_FLOAT_EQ(placed.getMidX(), engine::Director::getInstance()->getWinSize().width / 2) << "centred";
+    EXPECT_FLOAT_EQ(placed.getMinY(), 0) << "standing on the bottom edge";
     engine::Node* floating = layout->getSubNode("loading02_bg003");
     ASSERT_NE(floating, nullptr);
     EXPECT_EQ(floating->getNumberOfRunningActions(), 1u);
-    finishSwitchTo(kDressing);
+    finishSwitch();
     g_selectPrincess = previous;
 }
 

@@ -49,6 +49,18 @@ TEST_F(ZKUtilsThrottle, CalendarStringsHaveTheirLength) {
     EXPECT_EQ(ZKUtils::getSystemYMD(), ZKUtils::getSystemYMDHMS().substr(0, 8));
 }
 
+TEST_F(ZKUtilsThrottle, TestDateReplacesTheCalendarDayOnlyWhenWellFormed) {
+    const std::string today = ZKUtils::getSystemYMD();
+    struct Case { const char* date; std::string ymd; };
+    for (const Case& c : {Case{"2027-01-01", "20270101"}, Case{"2026-12-26", "20261226"},
+                          Case{"26-12-2026", today}, Case{"2026-13-01", today}, Case{"2026-12-26x", today}}) {
+        setenv("VELORINE_TEST_DATE", c.date, 1);
+        EXPECT_EQ(ZKUtils::getSystemYMD(), c.ymd) << c.date;
+        EXPECT_EQ(ZKUtils::getSystemYMDHMS().substr(0, 8), c.ymd) << c.date;
+    }
+    unsetenv("VELORINE_TEST_DATE");
+}
+
 class ZKUtilsDelay : public test::FrameTest {};
 
 TEST_F(ZKUtilsDelay, ZeroDelayRunsOnTheNextFrameNotAtOnce) {

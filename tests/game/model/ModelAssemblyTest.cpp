@@ -100,7 +100,11 @@ TEST_F(ModelTest, TheReactionLoopReactsAfterTwoIdleCycles) {
     gl.step(int(60 * 2 * idle) - 2);
     EXPECT_EQ(body->getPlayingAnimationName(0), "aniIdle");
     gl.step(4);
-    EXPECT_NE(body->getPlayingAnimationName(0), "aniIdle");
+    std::string reaction = body->getPlayingAnimationName(0);
+    EXPECT_NE(reaction, "aniIdle");
+    gl.step(int(60 * body->getAnimation(reaction.c_str())->getDuration()) + 4);
+    EXPECT_EQ(body->getPlayingAnimationName(0), "aniIdle");
+    EXPECT_TRUE(model->getActionByTag(ModelLayer::kRandomAniActionTag)) << "the loop goes on";
     model->stopModelRandomAni();
     EXPECT_FALSE(model->getActionByTag(ModelLayer::kRandomAniActionTag));
 }

@@ -9,6 +9,7 @@
 #include "framework/platform/ZKUtils.h"
 #include "game/ModelCategories.h"
 
+#include <cmath>
 #include <memory>
 
 namespace modeltest {
@@ -168,6 +169,46 @@ TEST_F(FreePieces, AnAttachedPieceIsMirroredByATapPinchedAndThrownAwayByADrag) {
     EXPECT_TRUE(pieces(DressDesign, 4).empty());
     gl.step(24);
     EXPECT_EQ(kept->getParent(), nullptr);
+}
+
+TEST_F(FreePieces, TwoFingersTurnAnAttachedPieceWhichThenStaysOnHer) {
+    ASSERT_TRUE(model->createMoveDressDesign(DressUp, 2, 6, nullptr, true));
+    ZKSprite* flower = pieces(DressUp, 2).front().get();
+    gl.step(1);
+    Vec2 first = world(flower) - Vec2{10, 0};
+    auto at = [&](float degrees) {
+        float radians = degrees * 3.14159265f / 180;
+        return first + Vec2{20 * std::cos(radians), 20 * std::sin(radians)};
+    };
+    press(first, 0);
+    press(at(0), 1);
+    moveBoth(first, at(0));   // distance
+    moveBoth(first, at(10));  // first angle
+    moveBoth(first, at(40));  // 30 degrees counter-clockwise
+    release(at(40), 1);
+    release(first, 0);
+    gl.step(1);
+    EXPECT_NEAR(flower->getRotation(), 330, 0.01f);
+    EXPECT_NEAR(std::fabs(flower->getScaleX()), 1, 0.01f) << "the same finger distance keeps the size";
+    EXPECT_EQ(model->getMovingPiece(), nullptr);
+    EXPECT_EQ(flower->getLocalZOrder(), 600);
+    Vec2 offset = offsetFromBone(flower, "flower");
+    model->playModelAni("aniHappy02", false, 0, true);
+    gl.step(40);
+    EXPECT_NEAR(offsetFromBone(flower, "flower").x, offset.x, 0.01f);
+    EXPECT_NEAR(offsetFromBone(flower, "flower").y, offset.y, 0.01f);
+}
+
+TEST_F(FreePieces, AnotherItemOfTheSameCategoryWhileHoldingAPieceOnlyChangesItsPicture) {
+    ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 4, 3, nullptr, false));
+    ZKSprite* held = model->getMovingPiece();
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(pieces(DressDesign, 4).empty()) << "not attached yet";
+    ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 4, 8, nullptr, false));
+    EXPECT_EQ(model->getMovingPiece(), held);
+    EXPECT_EQ(held->getSpriteFileName(), "game/02_dressDesign/05_decoration/decoration/decoration008.png");
+    ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 2, 1, nullptr, false));
+    EXPECT_NE(model->getMovingPiece(), held) << "another category makes a new piece";
 }
 
 TEST_F(FreePieces, TouchesOnTransparentPixelsPassThrough) {

@@ -288,8 +288,8 @@ TEST_F(TJUtilsScene, SoundCallsBackWithItsIdAndFileWhenItHasFinished) {
     files->addSearchPath(folder.path(), true);
 
     std::vector<std::pair<int, std::string>> finished;
-    TJUtils::setFinishCallBackWithSound(
-        "Common:button", [&](int id, const std::string& path) { finished.emplace_back(id, path); });
+    EXPECT_TRUE(TJUtils::setFinishCallBackWithSound(
+        "Common:button", [&](int id, const std::string& path) { finished.emplace_back(id, path); }));
     seconds(1);
     EXPECT_TRUE(finished.empty());
     seconds(0.5f);
@@ -298,8 +298,8 @@ TEST_F(TJUtilsScene, SoundCallsBackWithItsIdAndFileWhenItHasFinished) {
     EXPECT_NE(finished[0].second.find("button.mp3"), std::string::npos);
 
     test::LogLines log;
-    TJUtils::setFinishCallBackWithSound("No:such",
-                                        [&](int, const std::string&) { finished.emplace_back(-1, ""); });
+    EXPECT_FALSE(TJUtils::setFinishCallBackWithSound(
+        "No:such", [&](int, const std::string&) { finished.emplace_back(-1, ""); }));
     seconds(0.1f);
     EXPECT_EQ(finished.size(), 1u);
     EXPECT_TRUE(log.contains("No:such did not play"));

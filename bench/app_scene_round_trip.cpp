@@ -1,0 +1,138 @@
+// app_scene_round_trip.cpp — leaving a scene frees what it left: 20 round trips between two
+// scenes built on the scene base from real layouts (the selection's and the dressing scene's),
+// each switch through the loading scene with its release and its background preload. Figures per
+// trip, taken once the second scene runs and its entrance clean-up is done: the texture cache's
+// count and bytes, and the process's resident memory. A steady climb is a leak.
+#include "app/Loading.h"
+#include "app/PBase.h"
+#include "app/PLoader.h"
+#include "engine/base/Director.h"
+#include "engine/io/FileUtils.h"
+#include "engine/nodes/Scene.h"
+#include "engine/textures/TextureCache.h"
+#include "framework/layout/ZKLayerJsonPreload.h"
+#include "tests/support/GLTestEnvironment.h"
+#include "tests/support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+constexpr GameNumber kFirst = 5, kSecond = 6;
+constexpr int kTrips = 20;
+
+int g_scenesAlive = 0;  // built and not yet destroyed
+
+// A scene of the base with one layout and nothing else of its own.
+class RoundTripScene : public PBase {
+public:
+    RoundTripScene() { ++g_scenesAlive; }
+    ~RoundTripScene() override { --g_scenesAlive; }
+    GameNumber getGameNumber() override { return _number; }
+    bool init(GameNumber number, const char* layout) {
+        _number = number;
+        if (!PBase::init()) return false;
+        initSceneJson(layout);
+        return true;
+    }
+    template <GameNumber Number>
+    static engine::Node* create(void*) {
+        auto* scene = new RoundTripScene();
+        if (!scene->init(Number, layoutOf(Number))) {
+            delete scene;
+            return nullptr;
+        }
+        scene->autorelease();
+        return scene;
+    }
+    static const char* layoutOf(GameNumber number) {
+        return number == kFirst ? "game/json/main.json" : "game/json/game01.json";
+    }
+    template <GameNumber Number>
+    static void preload() {
+        ZKLayerJsonPreload::getInstance()->asyncPreload(layoutOf(Number), nullptr, {});
+    }
+
+private:
+    using PBase::init;
+    GameNumber _number = 0;
+};
+
+PLoader first(kFirst, RoundTripScene::create<kFirst>, RoundTripScene::preload<kFirst>);
+PLoader second(kSecond, RoundTripScene::create<kSecond>, RoundTripScene::preload<kSecond>);
+
+long residentKilobytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+bool runs(GameNumber number) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) return false;
+    auto* base = dynamic_cast<RoundTripScene*>(scene->getChildren().front());
+    return base && base->getGameNumber() == number;
+}
+
+// Switches and runs until the scene runs and its entrance clean-up is over; false after 60 s of
+// real time (frames run unpaced under the virtual clock while the workers decode in real time).
+bool switchTo(test::GLTestEnvironment& gl, GameNumber number) {
+    Loading::gotoScene(number);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        gl.step();
+        if (runs(number) && !Loading::isLoading()) {
+            gl.step(30);
+            return true;
+        }
+    }
+    return false;
+}
+
+void BM_SceneRoundTrips(benchmark::State& state) {
+    test::GLTestEnvironment gl;
+    if (!gl.isReady()) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    test::TempFolder writable;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(writable.path());
+    files->addSearchPath(VELORINE_ASSETS, true);
+    if (!files->isFileExist(RoundTripScene::layoutOf(kSecond))) {
+        state.SkipWithError("no asset pack");
+        return;
+    }
+    gl.runScene();
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    for (auto _ : state) {
+        std::size_t firstCount = 0, firstBytes = 0;
+        long firstResident = 0;
+        for (int trip = 1; trip <= kTrips; ++trip) {
+            if (!switchTo(gl, kSecond) || !switchTo(gl, kFirst)) {
+                state.SkipWithError("a scene switch did not finish");
+                return;
+            }
+            const std::size_t count = textures->getTextureCount(), bytes = textures->getTextureBytes();
+            const long resident = residentKilobytes();
+            if (trip == 1) firstCount = count, firstBytes = bytes, firstResident = resident;
+            std::printf("trip %2d: scenes alive %d, textures %zu, texture_kb %zu, resident_kb %ld\n", trip,
+                        g_scenesAlive, count, bytes / 1024, resident);
+        }
+        state.counters["scenes_alive_after_last"] = double(g_scenesAlive);
+        state.counters["textures_after_first"] = double(firstCount);
+        state.counters["textures_after_last"] = double(textures->getTextureCount());
+        state.counters["texture_kb_growth"] = (double(textures->getTextureBytes()) - double(firstBytes)) / 1024;
+        state.counters["resident_kb_growth"] = double(residentKilobytes() - firstResident);
+    }
+}
+BENCHMARK(BM_SceneRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

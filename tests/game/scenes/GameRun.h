@@ -1,0 +1,113 @@
+// GameRun.h — plays the real game from launch: build/bin/velorine headless on the virtual clock as
+// a child process, driven by a script, with its own writable folder (kept across runs of one test,
+// as a device keeps it across restarts), its dumps, screenshots and log. Also the places a child
+// taps and how long the spoken lines last, so scripts can wait exactly as long as the game does.
+#pragma once
+
+#include "engine/audio/AudioEngine.h"
+#include "tests/support/HostProcess.h"
+#include "tests/support/SceneDumpTree.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace scenetest {
+
+namespace fs = std::filesystem;
+
+// Design points (y up) of what a child touches.
+constexpr float kPlayX = 384, kPlayY = 420;
+constexpr float kCrownX = 40, kCrownY = 40;
+// Inside the touch areas "game01" … "game03", below the speech bubbles.
+constexpr float kPrincessX[] = {140, 384, 628};
+constexpr float kPrincessY = 500;
+
+// Seconds of a sound file of the pack.
+inline float soundSeconds(const std::string& file) {
+    return engine::AudioEngine::getDurationFromFile(std::string(VELORINE_ASSETS) + "/" + file);
+}
+
+// Seconds from launch until the selection scene has faded in after play is tapped at `tapAt`:
+// the fairy's line, 1 s, then the 1.8 s direct fade.
+inline float selectionShownAt(float tapAt) { return tapAt + soundSeconds("sound/lead.mp3") + 1 + 1.8f; }
+
+// A host script written on a time line: `at` waits until that many seconds after launch, and the
+// other lines count the frames they take, so lines land where the game's own times put them.
+class Script {
+public:
+    Script& at(float seconds) {
+        if (seconds > _now) line("wait " + std::to_string(seconds - _now));
+        _now = std::max(_now, seconds);
+        return *this;
+    }
+    Script& tap(float x, float y) {
+        return take(line("tap " + std::to_string(x) + " " + std::to_string(y)), 2);
+    }
+    Script& pinch(float x, float y, float distance) {
+        const std::string d = std::to_string(distance);
+        return take(line("pinch " + std::to_string(x) + " " + std::to_string(y) + " " + d + " " + d + " 0.1"),
+                    8);
+    }
+    Script& backKey() { return take(line("key back"), 1); }
+    Script& dump(const std::string& name) { return line("dump " + name); }
+    Script& screenshot(const std::string& name) { return take(line("screenshot " + name), 1); }
+    float now() const { return _now; }
+    const std::string& text() const { return _text; }
+
+private:
+    Script& line(const std::string& text) {
+        _text += text + "\n";
+        return *this;
+    }
+    Script& take(Script& self, int frames) {
+        _now += frames / 60.0f;
+        return self;
+    }
+
+    std::string _text;
+    float _now = 0;
+};
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fs::exists(test::hostBinary())) << test::hostBinary(); }
+
+    // Runs the game from launch through `script`; false (with the output) when the host failed.
+    // `testDate` (YYYY-MM-DD) fixes the calendar day the game sees.
+    ::testing::AssertionResult play(const Script& script, const char* testDate = nullptr) {
+        fs::remove_all(shots);
+        fs::remove(folder / "log.txt");
+        std::ofstream(folder / "script.txt") << script.text();
+        if (testDate) setenv("VELORINE_TEST_DATE", testDate, 1);
+        const int status =
+            test::runProcess(test::hostBinary(),
+                             {"--headless", "--size", "384x682", "--writable", writable.string(), "--script",
+                              (folder / "script.txt").string(), "--screenshot-dir", shots.string(), "--log",
+                              (folder / "log.txt").string()},
+                             folder / "output.txt");
+        if (testDate) unsetenv("VELORINE_TEST_DATE");
+        log = test::readTextFile(folder / "log.txt");
+        if (status == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "exit " << status << "\n"
+                                             << test::readTextFile(folder / "output.txt");
+    }
+
+    test::SceneDumpTree dump(const std::string& name) const {
+        return test::SceneDumpTree(shots / (name + ".json"));
+    }
+    bool logged(const std::string& text) const { return log.find(text) != std::string::npos; }
+    std::string settings() const { return test::readTextFile(writable / "UserDefault.xml"); }
+
+    test::TempFolder temp;
+    fs::path folder = temp.path(), writable = folder / "data", shots = folder / "shots";
+    std::string log;
+};
+
+}  // namespace scenetest
