@@ -14,7 +14,8 @@
 
 namespace engine {
 class Node;
-}
+class Sprite;
+}  // namespace engine
 class QZPopupMenu;
 class QZSnapshotLayer;
 class ZKLayerJson;
@@ -102,6 +103,9 @@ protected:
     void initNewMenu();
     // "Go back to the selection?"; Yes switches to scene 2.
     void showGoMainQuestion();
+    // The app icon in the lower-right corner, above everything, for captures that leave the game;
+    // the caller removes it. Null when the picture cannot be loaded.
+    engine::Sprite* addWatermark();
     // Sends an e-mail through the platform: recipient, subject, body and attachment joined by "|".
     static void sendMail(const std::string& fields);
     // A platform value of CommonTemplate, or a dialog text of PrincessTalk; empty (logged) when missing.

@@ -56,14 +56,7 @@ void PBase::showSnapshot(const char* imageFile) {
         ZKLog("PBase::showSnapshot", "cannot load %s; capturing the scene", imageFile);
     }
 
-    engine::Sprite* watermark = engine::Sprite::create("appIcon002.png");
-    if (watermark) {
-        watermark->setScale(TO_SCALE_HEIGHT);
-        watermark->setAnchorPoint(engine::Vec2(1, 0));
-        watermark->setPosition(
-            engine::Vec2(_visibleRect.getMaxX() - kWatermarkInset, _visibleOriginY + kWatermarkInset));
-        addChild(watermark, kSnapshotZOrder);
-    }
+    engine::Sprite* watermark = addWatermark();
 
     if (_snapshotLayer) _snapshotLayer->snapShow(this, captureRect, !picture, true);
 
@@ -74,6 +67,16 @@ void PBase::showSnapshot(const char* imageFile) {
         if (texture) engine::Director::getInstance()->getTextureCache()->removeTexture(texture);
     }
     onSnapshotAfter();
+}
+
+engine::Sprite* PBase::addWatermark() {
+    engine::Sprite* watermark = engine::Sprite::create("appIcon002.png");
+    if (!watermark) return nullptr;
+    watermark->setScale(TO_SCALE_HEIGHT);
+    watermark->setAnchorPoint(engine::Vec2(1, 0));
+    watermark->setPosition(engine::Vec2(_visibleRect.getMaxX() - kWatermarkInset, _visibleOriginY + kWatermarkInset));
+    addChild(watermark, kSnapshotZOrder);
+    return watermark;
 }
 
 void PBase::onSnapshotBefore() {

@@ -3,7 +3,8 @@
 // each switch through the loading scene with its release and its background preload. Figures per
 // trip, taken once the second scene runs and its entrance clean-up is done: the texture cache's
 // count and bytes, and the process's resident memory. A steady climb is a leak.
-#include "app/Loading.h"
+#include "bench/support/SceneSwitch.h"
+
 #include "app/PBase.h"
 #include "app/PLoader.h"
 #include "engine/base/Director.h"
@@ -16,10 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -66,34 +64,6 @@ private:
 PLoader first(kFirst, RoundTripScene::create<kFirst>, RoundTripScene::preload<kFirst>);
 PLoader second(kSecond, RoundTripScene::create<kSecond>, RoundTripScene::preload<kSecond>);
 
-long residentKilobytes() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-bool runs(GameNumber number) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return false;
-    auto* base = dynamic_cast<RoundTripScene*>(scene->getChildren().front());
-    return base && base->getGameNumber() == number;
-}
-
-// Switches and runs until the scene runs and its entrance clean-up is over; false after 60 s of
-// real time (frames run unpaced under the virtual clock while the workers decode in real time).
-bool switchTo(test::GLTestEnvironment& gl, GameNumber number) {
-    Loading::gotoScene(number);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < giveUp) {
-        gl.step();
-        if (runs(number) && !Loading::isLoading()) {
-            gl.step(30);
-            return true;
-        }
-    }
-    return false;
-}
-
 void BM_SceneRoundTrips(benchmark::State& state) {
     test::GLTestEnvironment gl;
     if (!gl.isReady()) {
@@ -114,12 +84,12 @@ void BM_SceneRoundTrips(benchmark::State& state) {
         std::size_t firstCount = 0, firstBytes = 0;
         long firstResident = 0;
         for (int trip = 1; trip <= kTrips; ++trip) {
-            if (!switchTo(gl, kSecond) || !switchTo(gl, kFirst)) {
+            if (!bench::switchTo(gl, kSecond) || !bench::switchTo(gl, kFirst)) {
                 state.SkipWithError("a scene switch did not finish");
                 return;
             }
             const std::size_t count = textures->getTextureCount(), bytes = textures->getTextureBytes();
-            const long resident = residentKilobytes();
+            const long resident = bench::residentKilobytes();
             if (trip == 1) firstCount = count, firstBytes = bytes, firstResident = resident;
             std::printf("trip %2d: scenes alive %d, textures %zu, texture_kb %zu, resident_kb %ld\n", trip,
                         g_scenesAlive, count, bytes / 1024, resident);
@@ -128,7 +98,7 @@ void BM_SceneRoundTrips(benchmark::State& state) {
         state.counters["textures_after_first"] = double(firstCount);
         state.counters["textures_after_last"] = double(textures->getTextureCount());
         state.counters["texture_kb_growth"] = (double(textures->getTextureBytes()) - double(firstBytes)) / 1024;
-        state.counters["resident_kb_growth"] = double(residentKilobytes() - firstResident);
+        state.counters["resident_kb_growth"] = double(bench::residentKilobytes() - firstResident);
     }
 }
 BENCHMARK(BM_SceneRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

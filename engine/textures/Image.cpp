@@ -77,11 +77,28 @@ struct PngWriteState {
     ~PngWriteState() { png_destroy_write_struct(&png, &info); }
 };
 
-// Reads the header and sets the transformations that turn any PNG into RGBA8.
-bool readHeader(png_structp png, png_infop info, std::size_t fileSize, png_uint_32& width,
+void premultiplyColours(uint8_t* pixels, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        unsigned alpha = pixels[i + 3];
+        if (alpha == 255) continue;
+        for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t((pixels[i + c] * alpha + 127) / 255);
+    }
+}
+
+// Runs on each row as libpng finishes it, while the row is still in the cache.
+void premultiplyRow(png_structp, png_row_infop row, png_bytep pixels) {
+    premultiplyColours(pixels, row->rowbytes);
+}
+
+// Reads the header and sets the transformations that turn any PNG into RGBA8 (premultiplied when
+// asked).
+bool readHeader(png_structp png, png_infop info, std::size_t fileSize, bool premultiply, png_uint_32& width,
                 png_uint_32& height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Each chunk's CRC already rejects damaged data; zlib's second checksum over every byte adds
+    // nothing but time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
@@ -97,6 +114,7 @@ bool readHeader(png_structp png, png_infop info, std::size_t fileSize, png_uint_
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
+    if (premultiply) png_set_read_user_transform_fn(png, premultiplyRow);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != std::size_t(width) * 4) png_error(png, "unexpected row layout");
     return true;
@@ -110,8 +128,8 @@ bool readRows(png_structp png, png_bytepp rows) {
 }
 
 // Decodes any PNG to RGBA8 rows, top row first.
-bool decodePng(const uint8_t* data, std::size_t size, std::vector<uint8_t>& pixels, png_uint_32& width,
-               png_uint_32& height, PngError& error) {
+bool decodePng(const uint8_t* data, std::size_t size, bool premultiply, std::vector<uint8_t>& pixels,
+               png_uint_32& width, png_uint_32& height, PngError& error) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         std::snprintf(error.message, sizeof error.message, "not a PNG file");
         return false;
@@ -124,7 +142,7 @@ bool decodePng(const uint8_t* data, std::size_t size, std::vector<uint8_t>& pixe
     }
     MemoryReader reader{data, size, 0};
     png_set_read_fn(state.png, &reader, readFromMemory);
-    if (!readHeader(state.png, state.info, size, width, height)) return false;
+    if (!readHeader(state.png, state.info, size, premultiply, width, height)) return false;
 
     std::vector<png_bytep> rows;
     try {
@@ -162,14 +180,6 @@ bool encodePng(const uint8_t* pixels, png_uint_32 width, png_uint_32 height, std
     return writeRows(state.png, state.info, width, height, rows.data());
 }
 
-void premultiplyColours(std::vector<uint8_t>& pixels) {
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        unsigned alpha = pixels[i + 3];
-        if (alpha == 255) continue;
-        for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t((pixels[i + c] * alpha + 127) / 255);
-    }
-}
-
 }  // namespace
 
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { s_premultiplyPNG = enabled; }
@@ -194,11 +204,10 @@ bool Image::decode(const uint8_t* data, std::size_t size, bool premultiply, cons
     std::vector<uint8_t> pixels;
     png_uint_32 width = 0, height = 0;
     PngError error;
-    if (!data || !decodePng(data, size, pixels, width, height, error)) {
+    if (!data || !decodePng(data, size, premultiply, pixels, width, height, error)) {
         log(kTag, "cannot decode %s: %s", source, data ? error.message : "no data");
         return false;
     }
-    if (premultiply) premultiplyColours(pixels);
     _pixels = std::move(pixels);
     _width = int(width);
     _height = int(height);

@@ -61,6 +61,18 @@ bool Texture2D::initWithData(const void* pixels, PixelFormat format, int pixelsW
     return upload(pixels);
 }
 
+bool Texture2D::initWithSize(PixelFormat format, int pixelsWide, int pixelsHigh, bool premultipliedAlpha) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) {
+        log(kTag, "initWithSize: refusing a %d x %d texture", pixelsWide, pixelsHigh);
+        return false;
+    }
+    _format = format;
+    _pixelsWide = pixelsWide;
+    _pixelsHigh = pixelsHigh;
+    _premultipliedAlpha = premultipliedAlpha;
+    return upload(nullptr);
+}
+
 bool Texture2D::initWithImageDeferred(Image* image) {
     if (!image || image->isEmpty()) {
         log(kTag, "initWithImageDeferred: no image");

@@ -25,6 +25,9 @@ public:
     // Uploads tightly packed rows, top row first: 4 bytes a pixel for RGBA8888, 1 for A8.
     bool initWithData(const void* pixels, PixelFormat format, int pixelsWide, int pixelsHigh,
                       bool premultipliedAlpha);
+    // Reserves pixelsWide × pixelsHigh texels left undefined until updateWithData fills them, so
+    // that a large picture can reach GL a band of rows at a time.
+    bool initWithSize(PixelFormat format, int pixelsWide, int pixelsHigh, bool premultipliedAlpha);
     // Overwrites the rectangle at pixel (x, y) (row y counted from the first row of the data) with
     // tightly packed pixels of this texture's format. False (logged) when it leaves the texture.
     bool updateWithData(const void* pixels, int x, int y, int width, int height);

@@ -207,6 +207,17 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     return _impl->insert(key, image);
 }
 
+Texture2D* TextureCache::addTexture(Texture2D* texture, const std::string& key) {
+    if (!texture || key.empty()) {
+        log(kTag, "addTexture: no texture or no key");
+        return nullptr;
+    }
+    std::lock_guard lock(_impl->texturesMutex);
+    if (Texture2D* cached = _impl->findLocked(key)) return cached;
+    _impl->textures.emplace(key, texture);
+    return texture;
+}
+
 TextureCache::AsyncRequestId TextureCache::addImageAsync(const std::string& path, LoadSuccess onSuccess,
                                                          LoadFailure onFailure) {
     assert(_impl->onMainThread() && "asynchronous loads are requested on the main thread");

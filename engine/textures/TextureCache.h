@@ -37,6 +37,8 @@ public:
     Texture2D* addImage(const std::string& path);
     // Wraps an image made in memory under `key`; an existing texture of that key is returned as is.
     Texture2D* addImage(Image* image, const std::string& key);
+    // Shares a texture made elsewhere under `key`; an existing texture of that key is returned instead.
+    Texture2D* addTexture(Texture2D* texture, const std::string& key);
 
     // Main thread. Decodes on the worker and calls `onSuccess` on the main thread after the
     // upload, or `onFailure` when the picture cannot be loaded. A picture already cached calls

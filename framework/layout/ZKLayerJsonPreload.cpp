@@ -32,8 +32,6 @@ constexpr const char* kCheckTimerKey = "ZKLayerJsonPreload::onCheckPreloadTimer"
 using Clock = std::chrono::steady_clock;
 // Main-thread time per frame for picture uploads: the frame stays smooth while a scene preloads.
 constexpr auto kUploadBudget = std::chrono::microseconds(3000);
-// What one megabyte of pixels takes to reach GL (measured on the software renderer).
-constexpr auto kUploadCostPerMegabyte = std::chrono::microseconds(400);
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
@@ -276,23 +274,18 @@ void ZKLayerJsonPreload::uploadDecodedPictures(Clock::time_point deadline) {
         _decodedPictures.clear();
     }
     engine::TextureCache* textures = director()->getTextureCache();
-    bool uploaded = false;
-    while (!_uploads.empty()) {
+    while (!_uploads.empty() && Clock::now() < deadline) {
         DecodedPicture& picture = _uploads.front();
-        // One picture always goes, so that one larger than the budget still gets its frame.
-        if (picture.image && uploaded && Clock::now() + estimatedUploadCost(*picture.image) > deadline) break;
         if (picture.image) {
-            textures->addImage(picture.image.get(), picture.fullPath);  // logged when GL refuses it
-            uploaded = true;
+            if (!_upload) _upload.emplace(picture.image);
+            if (!_upload->continueUntil(deadline)) return;  // the rest of it next frame
+            if (engine::Texture2D* texture = _upload->getTexture())
+                textures->addTexture(texture, picture.fullPath);
+            _upload.reset();
         }
         _uploads.pop_front();
         onAsyncLoadImageCallback();  // a picture that fails still counts: its completion must come
     }
-}
-
-Clock::duration ZKLayerJsonPreload::estimatedUploadCost(const engine::Image& picture) {
-    const double megabytes = double(picture.getDataLen()) / (1024.0 * 1024.0);
-    return std::chrono::duration_cast<Clock::duration>(kUploadCostPerMegabyte * megabytes);
 }
 
 void ZKLayerJsonPreload::onAsyncLoadImageCallback() {

@@ -9,6 +9,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/textures/Image.h"
+#include "framework/layout/ZKTextureUpload.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -107,10 +109,8 @@ private:
     void onCheckPreloadTimer(float dt);
     // Queues the current result's pictures that the texture cache lacks on the workers.
     void startLoadingPictures();
-    // Takes the decoded pictures and uploads them until `deadline`.
+    // Takes the decoded pictures and uploads them, a band of rows at a time, until `deadline`.
     void uploadDecodedPictures(std::chrono::steady_clock::time_point deadline);
-    // About what uploading `picture` takes on the main thread.
-    static std::chrono::steady_clock::duration estimatedUploadCost(const engine::Image& picture);
     // Runs the timer while requests are counted or pictures load, and only then.
     void updateCheckTimer();
     void onAsyncLoadImageCallback();
@@ -133,4 +133,5 @@ private:
     std::size_t _imageCounter = 0;
     std::unique_ptr<PreloadJsonResourceInfo> _current;  // the result whose pictures are loading
     std::deque<DecodedPicture> _uploads;  // decoded, going to GL in order
+    std::optional<ZKTextureUpload> _upload;  // the front of _uploads, partly in GL
 };

@@ -15,16 +15,19 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/nodes/Scene.h"
+#include "engine/textures/TextureCache.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace host {
 namespace {
@@ -34,6 +37,8 @@ constexpr const char* kWindowTitle = "Velorine";
 constexpr const char* kFinalFrame = "final.png";
 // The design space of the game, used by the viewer and the empty scene.
 constexpr float kDesignWidth = 768, kDesignHeight = 1363;
+// Longest wall time one frame waits for background picture decodes on the virtual clock.
+constexpr auto kDecodeWaitLimit = std::chrono::seconds(10);
 
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -65,6 +70,7 @@ private:
     bool startContent();
     // One frame: window events, script input, update and draw. False when the run is over.
     bool frame();
+    void waitForPictureDecodes(engine::Director* director);
     void finish();
 
     const HostOptions& _options;
@@ -124,6 +130,14 @@ bool Run::startContent() {
     return true;
 }
 
+// The virtual clock would otherwise run ahead of pictures decoding in wall time, and a scene
+// switch waiting on a preload would land at a different moment on every run.
+void Run::waitForPictureDecodes(engine::Director* director) {
+    const auto deadline = std::chrono::steady_clock::now() + kDecodeWaitLimit;
+    while (director->getTextureCache()->getPendingDecodeCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 bool Run::frame() {
     if (_window && !_window->pollEvents()) return false;
     if (!_view->isOpenGLReady()) return false;  // the director ended the view
@@ -134,6 +148,7 @@ bool Run::frame() {
     if (last && !_options.screenshotDir.empty() && director->isAnimating())
         _capture.request(_outputFolder + kFinalFrame);
 
+    if (engine::Clock::isVirtual()) waitForPictureDecodes(director);
     uint64_t before = director->getTotalFrames();
     double started = engine::Clock::now();
     director->mainLoop();

@@ -105,6 +105,26 @@ TEST_F(TextureCacheTest, SharesOneTexturePerFullPath) {
     EXPECT_EQ(fromImage->getPixelsWide(), 1);
 }
 
+TEST_F(TextureCacheTest, ATextureMadeElsewhereIsSharedUnderItsKeyAndTheFirstOneStays) {
+    auto made = [] {
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();
+        EXPECT_TRUE(texture->initWithSize(Texture2D::PixelFormat::RGBA8888, 4, 2, false));
+        return texture;
+    };
+    RefPtr<Texture2D> first = made();
+    RefPtr<Texture2D> second = made();
+    EXPECT_EQ(cache->addTexture(first.get(), "made"), first.get());
+    EXPECT_EQ(cache->addTexture(second.get(), "made"), first.get());
+    EXPECT_EQ(cache->getTextureForKey("made"), first.get());
+    EXPECT_EQ(cache->getTextureBytes(), 4u * 2 * 4);
+
+    test::LogLines logs;
+    EXPECT_EQ(cache->addTexture(nullptr, "none"), nullptr);
+    EXPECT_EQ(cache->addTexture(second.get(), ""), nullptr);
+    EXPECT_TRUE(logs.contains("addTexture: no texture or no key"));
+}
+
 TEST_F(TextureCacheTest, FailedLoadsAreLoggedAndNotCached) {
     test::LogLines logs;
     EXPECT_EQ(cache->addImage("missing.png"), nullptr);

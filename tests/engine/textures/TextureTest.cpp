@@ -104,6 +104,26 @@ TEST_F(TextureTest, SubImageUploadChangesExactlyTheGivenPixels) {
     EXPECT_EQ(readTexturePixels(texture->getName(), 4, 4), expected);
 }
 
+TEST_F(TextureTest, AReservedTextureFilledInBandsHoldsExactlyThosePixels) {
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    ASSERT_TRUE(texture->initWithSize(Texture2D::PixelFormat::RGBA8888, 2, 3, true));
+    EXPECT_TRUE(texture->hasPremultipliedAlpha());
+    const Bytes top = {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255};  // rows 0 and 1
+    const Bytes bottom = {13, 14, 15, 255, 16, 17, 18, 255};
+    ASSERT_TRUE(texture->updateWithData(top.data(), 0, 0, 2, 2));
+    ASSERT_TRUE(texture->updateWithData(bottom.data(), 0, 2, 2, 1));
+    Bytes expected = top;
+    expected.insert(expected.end(), bottom.begin(), bottom.end());
+    EXPECT_EQ(readTexturePixels(texture->getName(), 2, 3), expected);
+
+    test::LogLines logs;
+    RefPtr<Texture2D> empty(new Texture2D());
+    empty->release();
+    EXPECT_FALSE(empty->initWithSize(Texture2D::PixelFormat::RGBA8888, 0, 3, false));
+    EXPECT_TRUE(logs.contains("refusing a 0 x 3 texture"));
+}
+
 TEST_F(TextureTest, KeepsTheDecodedImageOnlyWhenAsked) {
     const Bytes pixels = {1, 2, 3, 4};
     auto* image = new Image();

@@ -56,12 +56,26 @@ public:
                     8);
     }
     Script& backKey() { return take(line("key back"), 1); }
+    // One finger: down, moved (a frame each), up.
+    Script& press(float x, float y) { return take(line("press " + point(x, y)), 1); }
+    Script& move(float x, float y) { return take(line("move " + point(x, y)), 1); }
+    Script& release(float x, float y) { return take(line("release " + point(x, y)), 1); }
+    Script& drag(float x1, float y1, float x2, float y2, float seconds) {
+        line("drag " + point(x1, y1) + " " + point(x2, y2) + " " + std::to_string(seconds));
+        _now += 2 / 60.0f + seconds;
+        return *this;
+    }
+    // The answer of the next native dialog ("1" the first button).
+    Script& answer(const std::string& text) { return line("answer " + text); }
+    Script& background() { return line("background"); }
+    Script& foreground() { return line("foreground"); }
     Script& dump(const std::string& name) { return line("dump " + name); }
     Script& screenshot(const std::string& name) { return take(line("screenshot " + name), 1); }
     float now() const { return _now; }
     const std::string& text() const { return _text; }
 
 private:
+    static std::string point(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
     Script& line(const std::string& text) {
         _text += text + "\n";
         return *this;

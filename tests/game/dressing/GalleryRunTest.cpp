@@ -1,0 +1,122 @@
+// GalleryRunTest.cpp — the gallery as a child reaches it from the selection's book: the newest
+// photo first, flipped both ways by the arrows and by drags, one deleted, one saved to the album
+// and one sent to the show by e-mail, down to a single photo without delete and arrows; and a full
+// gallery whose tenth photo, taken in a show, replaces the oldest and survives a restart.
+#include "tests/game/dressing/DressingRun.h"
+
+#include <cstdio>
+
+namespace {
+
+using namespace dressingtest;
+
+// The gallery picture shown in the middle, by its photo number; 0 when none is shown.
+int shownPhoto(const std::filesystem::path& dump) {
+    int shown = 0;
+    for (const PictureNode& node : findPictures(dump, "savedPhoto")) {
+        if (!node.shown) continue;
+        int number = -1;
+        std::sscanf(node.picture.c_str() + node.picture.rfind("savedPhoto") + 10, "%d", &number);
+        shown = shown ? -1 : number;  // -1 when two are shown
+    }
+    return shown;
+}
+
+std::vector<fs::path> filesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (fs::exists(folder))
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+    return files;
+}
+
+class GalleryRun : public DressingRun {
+protected:
+    // From launch to the gallery through the book; returns when it has faded in.
+    static float toGallery(Script& s, float greetingAt) {
+        s.at(greetingAt + 0.5f).tap(384, 1200);  // closes the greeting talk
+        s.at(greetingAt + 1).tap(kBookX, kBookY);
+        return s.now() + 0.2f + 0.8f + 1.5f + 0.8f + 0.5f;
+    }
+};
+
+TEST_F(GalleryRun, FlipsBothWaysDeletesSavesToTheAlbumAndSendsToTheShow) {
+    seedSettings(writable, "01!02!03!00!00!00!00!00!00!");
+    for (int n = 1; n <= 3; ++n) seedPhoto(writable, n, "game/05_UI/bg/stage0" + std::to_string(n) + ".png");
+    Script s;
+    s.at(kTapPlayAt).tap(kPlayX, kPlayY);
+    s.at(toGallery(s, selectionGreetingAt())).dump("entry").screenshot("entry");
+    auto flip = [&s](const std::string& name, std::function<void()> gesture) {
+        gesture();
+        s.at(s.now() + 0.8f).dump(name);
+    };
+    flip("arrowRight", [&] { s.tap(kRightArrowX, kArrowY); });
+    flip("arrowLeft", [&] { s.tap(kLeftArrowX, kArrowY); });
+    flip("dragLeft", [&] { s.drag(500, 700, 250, 700, 0.2f); });
+    flip("dragRight", [&] { s.drag(250, 700, 500, 700, 0.2f); });
+    s.answer("1").tap(kDeleteX, kGalleryBottomY).at(s.now() + 0.8f).dump("deleted").screenshot("deleted");
+    s.tap(kAlbumX, kGalleryBottomY).at(s.now() + 0.5f).dump("album");
+    s.answer("1").tap(kShowX, kGalleryBottomY).at(s.now() + 0.8f);
+    s.answer("1").tap(kDeleteX, kGalleryBottomY).at(s.now() + 0.8f).dump("single");
+    s.tap(kGalleryReturnX, kGalleryTopY).at(s.now() + kToSelection).dump("back");
+    ASSERT_TRUE(play(s)) << log;
+
+    ASSERT_TRUE(dump("entry").hasClass("P004")) << log;
+    EXPECT_EQ(shownPhoto(dumpFile("entry")), 3) << "the newest first";
+    EXPECT_TRUE(dump("entry").isShown("delete"));
+    EXPECT_TRUE(dump("entry").isShown("left"));
+    EXPECT_EQ(shownPhoto(dumpFile("arrowRight")), 1) << "right from the newest goes round to the oldest";
+    EXPECT_EQ(shownPhoto(dumpFile("arrowLeft")), 3) << "left from the oldest goes round to the newest";
+    EXPECT_EQ(shownPhoto(dumpFile("dragLeft")), 1);
+    EXPECT_EQ(shownPhoto(dumpFile("dragRight")), 3);
+
+    EXPECT_TRUE(dump("deleted").isShown("left")) << "two photos are left";
+    EXPECT_TRUE(dump("album").isShown("delete")) << "the buttons come back after the capture";
+    const std::vector<fs::path> album = filesIn(writable / "album" / "Velorine");
+    ASSERT_EQ(album.size(), 1u) << log;
+    const std::vector<fs::path> outbox = filesIn(writable / "outbox");
+    ASSERT_EQ(outbox.size(), 1u) << log;
+    const std::string mail = test::readTextFile(outbox[0]);
+    EXPECT_NE(mail.find("show@velorine.example"), std::string::npos) << mail.substr(0, 400);
+    EXPECT_NE(mail.find("Content-Disposition: attachment"), std::string::npos) << mail.substr(0, 400);
+
+    EXPECT_FALSE(dump("single").isShown("delete")) << "one photo: nothing to delete down to";
+    EXPECT_FALSE(dump("single").isShown("left"));
+    EXPECT_FALSE(dump("single").isShown("right"));
+    EXPECT_EQ(storedSequence(settings()).substr(0, 6), "01!00!") << settings();
+    EXPECT_TRUE(dump("back").hasClass("P002"));
+}
+
+TEST_F(GalleryRun, TheTenthPhotoReplacesTheOldestAndTheGalleryOutlivesARestart) {
+    seedSettings(writable, "01!02!03!04!05!06!07!08!09!");
+    for (int n = 1; n <= 9; ++n)
+        seedPhoto(writable, n, "game/05_UI/bg/stage0" + std::to_string((n - 1) % 3 + 1) + ".png");
+    const auto seeded = fs::file_size(writable / "savedPhoto001.png");
+    Script s;
+    const float shown = toDressing(s, 1);
+    s.at(shown + 8.5f).tap(kNextX, kStageButtonY);
+    s.at(s.now() + 1.2f).tap(kNextX, kStageButtonY);
+    s.at(s.now() + 1.2f).tap(kNextX, kStageButtonY);
+    const float show = s.now();
+    s.at(show + kShowPhotoShown).tap(kPhotoCloseX, kPhotoCloseY);
+    s.at(show + kIntoShowFreeze + 0.3f).tap(kNextX, kStageButtonY);
+    s.at(s.now() + kToSelection).tap(kBookX, kBookY).at(s.now() + 4.5f).dump("gallery");
+    ASSERT_TRUE(play(s)) << log;
+
+    ASSERT_TRUE(dump("gallery").hasClass("P004")) << log;
+    EXPECT_EQ(storedSequence(settings()), "02!03!04!05!06!07!08!09!01!");
+    EXPECT_NE(fs::file_size(writable / "savedPhoto001.png"), seeded) << "the oldest file holds the new photo";
+    EXPECT_EQ(shownPhoto(dumpFile("gallery")), 1) << "the newest, now in the last slot, is shown first";
+
+    Script restart;
+    restart.at(kTapPlayAt).tap(kPlayX, kPlayY);
+    restart.at(toGallery(restart, selectionGreetingAt())).dump("again");
+    ASSERT_TRUE(play(restart)) << log;
+    ASSERT_TRUE(dump("again").hasClass("P004")) << "no first-visit talk held the book back\n" << log;
+    EXPECT_EQ(shownPhoto(dumpFile("again")), 1);
+    EXPECT_EQ(storedSequence(settings()), "02!03!04!05!06!07!08!09!01!");
+    EXPECT_NE(settings().find(R"(<entry key="isFirstRunP002">false</entry>)"), std::string::npos)
+        << settings();
+}
+
+}  // namespace
