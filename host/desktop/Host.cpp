@@ -19,6 +19,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "framework/platform/ZKUtils.h"
 
 #include <SDL.h>
 
@@ -230,6 +231,8 @@ void Run::shutDown() {
     engine::AudioEngine::end();  // stops the audio thread
     delete engine::Application::getInstance();
     engine::UserDefault::destroyInstance();  // saves what was set and not yet flushed
+    // The bridge's pending answer callback may hold a scene; it goes while the engine exists.
+    ZKUtils::clearActionCallback();
     // A run that ends before its first frame leaves a refused preview's nodes here; they go while
     // the services they use still exist.
     engine::AutoreleasePool::current().clear();
