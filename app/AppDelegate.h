@@ -23,8 +23,10 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // The launch's listener that plays the more-games panel's sounds (the bridge raises its events).
+    static void listenForMoreGameEvents();
+
 private:
-    void listenForMoreGameEvents();
 
     // ZKUtils::millisecond() when the application last went to the background; empty before,
     // so that a first foreground counts as a new session whatever the clock reads.

@@ -87,7 +87,7 @@ void TJUtils::shaderBlurQuickWithNode(engine::Node* parent, engine::Node* node, 
     node->setPosition(saved);
 
     sharp->getSprite()->setGLProgram(blur);
-    blur->setUniform("resolution", 1.0f / float(width), 1.0f / float(height));
+    sharp->getSprite()->setUniform("resolution", 1.0f / float(width), 1.0f / float(height));
 
     blurred->getSprite()->getTexture()->setAntiAliasTexParameters();
     blurred->setPosition(middle);

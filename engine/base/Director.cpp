@@ -18,9 +18,20 @@
 
 namespace engine {
 
+namespace {
+
+Director* g_director = nullptr;
+
+}  // namespace
+
 Director* Director::getInstance() {
-    static Director* director = new Director();
-    return director;
+    if (!g_director) g_director = new Director();
+    return g_director;
+}
+
+void Director::destroyInstance() {
+    delete g_director;
+    g_director = nullptr;
 }
 
 Director::Director()
@@ -33,6 +44,20 @@ Director::Director()
     ActionManager* actions = _actionManager;
     _scheduler->scheduleUpdate(actions, Scheduler::kPrioritySystem, false,
                                [actions](float delta) { actions->update(delta); });
+}
+
+Director::~Director() {
+    for (auto hook = _destroyHooks.rbegin(); hook != _destroyHooks.rend(); ++hook) (*hook)();
+    reset();
+    // The renderer's GL names go while a context may still be current; the texture cache joins
+    // its worker; the scheduler goes last, as the others may unschedule from it.
+    delete _renderer;
+    delete _programCache;
+    delete _textureCache;
+    _eventDispatcher->release();
+    _scheduler->unscheduleAll();
+    _actionManager->release();
+    _scheduler->release();
 }
 
 // --- View ---

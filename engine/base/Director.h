@@ -24,7 +24,12 @@ class Director {
 public:
     enum class Projection { k2D };
 
+    // Made on first use.
     static Director* getInstance();
+    // Ends the director and its services, joining the texture cache's worker, so that no engine
+    // thread outlives main(). For the very end of a run, after reset() and once no node is left;
+    // a later getInstance() makes a new one.
+    static void destroyInstance();
 
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
@@ -88,6 +93,9 @@ public:
     // fonts, …).
     void purgeCachedData();
     void addPurgeHook(std::function<void()> hook) { _purgeHooks.push_back(std::move(hook)); }
+    // Called first when the director is destroyed, latest added first: for services tied to it
+    // that run threads of their own (the layout preloader stops and joins its workers).
+    void addDestroyHook(std::function<void()> hook) { _destroyHooks.push_back(std::move(hook)); }
 
     // Leaves the running scene, drops the view, stops every action and callback and empties the
     // render queues. end() does this at the next frame; test fixtures call it between tests.
@@ -95,7 +103,7 @@ public:
 
 private:
     Director();
-    ~Director() = delete;  // lives for the whole process
+    ~Director();
 
     void calculateDeltaTime();
     void drawScene();
@@ -125,6 +133,7 @@ private:
     float _deltaTime = 0;
     uint64_t _totalFrames = 0;
     std::vector<std::function<void()>> _purgeHooks;
+    std::vector<std::function<void()>> _destroyHooks;
 };
 
 }  // namespace engine

@@ -171,7 +171,8 @@ struct Scheduler::Impl {
             timer.elapsed -= due;
             bool wasDelay = timer.waitingForDelay;
             timer.waitingForDelay = false;
-            fire(timer, static_cast<float>(due));
+            // A one-shot timer is handed the frame's elapsed time, a repeating one the time it waited.
+            fire(timer, static_cast<float>(timer.repeat == 0 ? delta : due));
             // An every-frame timer behind a delay runs once in the tick that ends the delay.
             if (wasDelay && timer.interval <= 0) {
                 timer.elapsed = 0;

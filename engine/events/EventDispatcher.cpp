@@ -126,6 +126,7 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
         _listeners.push_back(listener);
     }
     if (node) _listenersByNode[node].push_back(listener);
+    _deliveryOrderDirty = true;
 }
 
 void EventDispatcher::unregister(EventListener* listener) {
@@ -140,6 +141,7 @@ void EventDispatcher::unregister(EventListener* listener) {
     if (listener->_type == EventListener::Type::TOUCH_ONE_BY_ONE)
         static_cast<EventListenerTouchOneByOne*>(listener)->_claimedTouchIds.clear();
     _hasRemovedListeners = true;
+    _deliveryOrderDirty = true;
 }
 
 void EventDispatcher::purgeRemovedListeners() {
@@ -221,15 +223,24 @@ void EventDispatcher::setPriority(EventListener* listener, int fixedPriority) {
         return;
     }
     listener->_fixedPriority = fixedPriority;
+    _deliveryOrderDirty = true;
 }
 
 // --- Order. ---
 
 std::vector<EventListener*> EventDispatcher::orderedListeners(
     const std::function<bool(const EventListener*)>& accepts) const {
+    std::vector<EventListener*> ordered;
+    for (EventListener* listener : deliveryOrder())
+        if (isActive(listener) && accepts(listener)) ordered.push_back(listener);
+    return ordered;
+}
+
+const std::vector<EventListener*>& EventDispatcher::deliveryOrder() const {
+    if (!_deliveryOrderDirty && _deliveryOrderTreeChanges == Node::drawOrderChanges()) return _deliveryOrder;
     std::vector<EventListener*> fixed, sceneGraph;
     for (EventListener* listener : _listeners) {
-        if (!isActive(listener) || !accepts(listener)) continue;
+        if (!listener->isRegistered()) continue;
         (listener->_fixedPriority == 0 ? sceneGraph : fixed).push_back(listener);
     }
     auto byAddition = [](const EventListener* a, const EventListener* b) {
@@ -261,10 +272,13 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(
     auto firstPositive = std::find_if(fixed.begin(), fixed.end(), [](const EventListener* listener) {
         return listener->_fixedPriority > 0;
     });
-    std::vector<EventListener*> ordered(fixed.begin(), firstPositive);
-    ordered.insert(ordered.end(), sceneGraph.begin(), sceneGraph.end());
-    ordered.insert(ordered.end(), firstPositive, fixed.end());
-    return ordered;
+    _deliveryOrder.assign(fixed.begin(), firstPositive);
+    _deliveryOrder.insert(_deliveryOrder.end(), sceneGraph.begin(), sceneGraph.end());
+    _deliveryOrder.insert(_deliveryOrder.end(), firstPositive, fixed.end());
+    _deliveryOrderDirty = false;
+    // Numbering sorts children, which changes no order: read the count after it.
+    _deliveryOrderTreeChanges = Node::drawOrderChanges();
+    return _deliveryOrder;
 }
 
 // --- Delivery. ---

@@ -72,6 +72,9 @@ private:
     // The active listeners that `accepts`, in delivery order.
     std::vector<EventListener*> orderedListeners(
         const std::function<bool(const EventListener*)>& accepts) const;
+    // Every registered listener in delivery order, sorted again only after a listener was added,
+    // removed or given another priority, or a tree changed its draw order.
+    const std::vector<EventListener*>& deliveryOrder() const;
     void dispatchTouchEvent(EventTouch* event);
     void dispatchKeyboardEvent(EventKeyboard* event);
     void dispatchCustomEventToListeners(EventCustom* event);
@@ -79,6 +82,9 @@ private:
     std::vector<EventListener*> _listeners;  // retained, in order of adding; removed ones until purged
     std::unordered_map<const Node*, std::vector<EventListener*>> _listenersByNode;  // registered only
     unsigned _nextOrderOfAddition = 0;
+    mutable std::vector<EventListener*> _deliveryOrder;  // registered only; see deliveryOrder()
+    mutable bool _deliveryOrderDirty = true;
+    mutable uint64_t _deliveryOrderTreeChanges = 0;  // Node::drawOrderChanges() it was sorted at
     int _busyDepth = 0;
     bool _hasRemovedListeners = false;
     bool _enabled = true;

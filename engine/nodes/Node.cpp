@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 
@@ -19,6 +20,8 @@ namespace {
 
 // Shared by every node so that ties in z-order keep the order of addition across the tree.
 unsigned s_nextOrderOfArrival = 1;
+// Counts changes of any tree's draw order, for those who cache an order (the event dispatcher).
+uint64_t s_drawOrderChanges = 0;
 
 float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.f; }
 
@@ -38,6 +41,7 @@ Node::Node() {
 bool Node::init() { return true; }
 
 Node::~Node() {
+    for (auto& [owner, observer] : std::exchange(_destructionObservers, {})) observer();
     if (_userObject) _userObject->release();
     for (Node* child : _children) child->_parent = nullptr;
     _eventDispatcher->removeEventListenersForTarget(this);
@@ -226,6 +230,7 @@ bool Node::canAdopt(const Node* child) const {
 void Node::insertChild(Node* child, int localZOrder) {
     _children.pushBack(child);
     _reorderChildDirty = true;
+    ++s_drawOrderChanges;
     child->_parent = this;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = s_nextOrderOfArrival++;
@@ -264,6 +269,7 @@ void Node::detachChild(Node* child, long index, bool cleanup) {
     index = _children.indexOf(child);
     if (index < 0) return;
     child->_parent = nullptr;
+    ++s_drawOrderChanges;
     if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(255);
     if (_cascadeColorEnabled) child->updateDisplayedColor(Color3B::white());
     _children.erase(static_cast<std::size_t>(index));
@@ -284,6 +290,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child || child->_parent != this) return;
     _reorderChildDirty = true;
+    ++s_drawOrderChanges;
     child->_orderOfArrival = s_nextOrderOfArrival++;
     child->_localZOrder = localZOrder;
 }
@@ -304,6 +311,14 @@ void Node::setLocalZOrder(int z) {
         _localZOrder = z;
 }
 
+void Node::setGlobalZOrder(float z) {
+    if (z == _globalZOrder) return;
+    _globalZOrder = z;
+    ++s_drawOrderChanges;
+}
+
+uint64_t Node::drawOrderChanges() { return s_drawOrderChanges; }
+
 Node* Node::getChildByTag(int tag) const {
     for (Node* child : _children)
         if (child->_tag == tag) return child;
@@ -320,6 +335,15 @@ Scene* Node::getScene() const {
     const Node* root = this;
     while (root->_parent) root = root->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(root));
+}
+
+void Node::setDestructionObserver(const void* owner, std::function<void()> observer) {
+    removeDestructionObserver(owner);
+    _destructionObservers.emplace_back(owner, std::move(observer));
+}
+
+void Node::removeDestructionObserver(const void* owner) {
+    std::erase_if(_destructionObservers, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void Node::setUserObject(Ref* object) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -105,8 +107,11 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     // Global z-order decides draw order across the whole scene before tree order.
-    virtual void setGlobalZOrder(float z) { _globalZOrder = z; }
+    virtual void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return _globalZOrder; }
+    // Grows with every change that can change the draw order of any tree: children added, removed
+    // or reordered, a global z-order set.
+    static uint64_t drawOrderChanges();
     // Insertion counter that keeps z-order ties stable.
     unsigned getOrderOfArrival() const { return _orderOfArrival; }
 
@@ -121,6 +126,11 @@ public:
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
     // Retained.
+    // A function called as this node's destruction begins, for an owner that keeps a plain
+    // pointer to it (a skeleton's bound nodes). One per owner: setting again replaces it.
+    void setDestructionObserver(const void* owner, std::function<void()> observer);
+    void removeDestructionObserver(const void* owner);
+
     void setUserObject(Ref* object);
     Ref* getUserObject() const { return _userObject; }
 
@@ -255,6 +265,7 @@ protected:
     bool _cascadeOpacityEnabled = false, _cascadeColorEnabled = false;
     unsigned short _cameraMask = 1;
 
+    std::vector<std::pair<const void*, std::function<void()>>> _destructionObservers;
     Node* _parent = nullptr;  // not retained: the parent owns us
     RefVector<Node> _children;
     bool _reorderChildDirty = false;

@@ -234,6 +234,7 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t
         _worldQuadDirty = false;
     }
     _command.init(_globalZOrder, _texture->getName(), getGLProgram(), _blend, &_worldQuad, 1);
+    if (!_uniforms.empty()) _command.setUniforms(&_uniforms);
     renderer->addCommand(&_command);
 }
 

@@ -73,6 +73,8 @@ public:
     // the default.
     void setGLProgram(GLProgram* program);
     GLProgram* getGLProgram() const;
+    // A vec2 uniform of the program for this sprite's draws only (the quick blur's "resolution").
+    void setUniform(const std::string& name, float x, float y) { _uniforms.set(name, x, y); }
 
     // Node-space corners (positions in points, colours, texture coordinates).
     const V2F_C4B_T2F_Quad& getQuad() const { return _quad; }
@@ -97,6 +99,7 @@ private:
     bool _opacityModifyRGB = true;
     // Retained; looked up once (the lookup needs a GL context, and costs too much per frame).
     mutable RefPtr<GLProgram> _program;
+    UniformValues _uniforms;
 
     V2F_C4B_T2F_Quad _quad;
     V2F_C4B_T2F_Quad _worldQuad;

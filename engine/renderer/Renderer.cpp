@@ -9,6 +9,7 @@
 #include "engine/renderer/TrianglesCommand.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -114,9 +115,9 @@ void Renderer::appendTriangles(const TrianglesCommand& command) {
         return;
     }
     Batch material{command.getTextureName(), _programOverride ? _programOverride : command.getProgram(),
-                   command.getBlendFunc()};
+                   command.getBlendFunc(), _programOverride ? nullptr : command.getUniforms()};
     bool sameMaterial = material.texture == _batch.texture && material.program == _batch.program &&
-                        material.blend == _batch.blend;
+                        material.blend == _batch.blend && sameUniforms(material.uniforms, _batch.uniforms);
     if (_indexCount > 0 && (!sameMaterial || _vertexCount + triangles.vertexCount > kMaxBatchVertices)) flush();
     _batch = material;
 
@@ -136,6 +137,7 @@ void Renderer::flush() {
     ensureBuffers();
     _batch.program->use();
     _batch.program->setProjection(getProjection());
+    if (_batch.uniforms) _batch.uniforms->applyTo(*_batch.program);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _batch.texture);
     if (_batch.blend == BlendFunc::DISABLE) {
@@ -182,9 +184,12 @@ void Renderer::pushScissor(const Rect& rect) {
         _scissorWasEnabled = glIsEnabled(GL_SCISSOR_TEST);
         glGetIntegerv(GL_SCISSOR_BOX, _scissorBoxBefore);
     }
-    Rect clip = _scissors.empty() ? rect : rect.intersection(_scissors.back());
+    // A render target starts unclipped: only clips pushed inside it narrow this one.
+    const std::size_t target = _viewports.size();
+    bool nested = !_scissors.empty() && _scissors.back().target == target;
+    Scissor clip{nested ? rect.intersection(_scissors.back().rect) : rect, target};
     _scissors.push_back(clip);
-    if (_view) _view->setScissorInPoints(clip.origin.x, clip.origin.y, clip.size.width, clip.size.height);
+    applyScissor(clip.rect);
     glEnable(GL_SCISSOR_TEST);
 }
 
@@ -196,12 +201,33 @@ void Renderer::popScissor() {
     flush();
     _scissors.pop_back();
     if (!_scissors.empty()) {
-        const Rect& outer = _scissors.back();
-        if (_view) _view->setScissorInPoints(outer.origin.x, outer.origin.y, outer.size.width, outer.size.height);
+        if (_scissors.back().target == _viewports.size())
+            applyScissor(_scissors.back().rect);
+        else
+            glDisable(GL_SCISSOR_TEST);  // back to the target's unclipped start
         return;
     }
     glScissor(_scissorBoxBefore[0], _scissorBoxBefore[1], _scissorBoxBefore[2], _scissorBoxBefore[3]);
     if (!_scissorWasEnabled) glDisable(GL_SCISSOR_TEST);
+}
+
+// On the screen points become pixels through the view (its scale and viewport); inside a render
+// target through the target's projection onto its viewport.
+void Renderer::applyScissor(const Rect& rect) const {
+    if (_viewports.empty()) {
+        if (_view) _view->setScissorInPoints(rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+        return;
+    }
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Mat4& projection = getProjection();
+    auto toPixel = [&](float point, int axis) {
+        float clip = projection.m[axis * 5] * point + projection.m[12 + axis];
+        return static_cast<GLint>(std::lround(float(viewport[axis]) + (clip + 1) * 0.5f * float(viewport[2 + axis])));
+    };
+    GLint left = toPixel(rect.getMinX(), 0), right = toPixel(rect.getMaxX(), 0);
+    GLint bottom = toPixel(rect.getMinY(), 1), top = toPixel(rect.getMaxY(), 1);
+    glScissor(left, bottom, std::max(0, right - left), std::max(0, top - bottom));
 }
 
 void Renderer::pushProjection(const Mat4& projection) {

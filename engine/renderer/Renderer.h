@@ -21,6 +21,7 @@ class GLView;
 class GroupCommand;
 class RenderCommand;
 class TrianglesCommand;
+class UniformValues;
 
 class Renderer {
 public:
@@ -91,6 +92,7 @@ private:
         GLuint texture = 0;
         GLProgram* program = nullptr;
         BlendFunc blend;
+        const UniformValues* uniforms = nullptr;  // the first command's; the batch's share them
     };
     struct Viewport {
         GLint box[4];  // x, y, width, height as GL reports them
@@ -113,7 +115,13 @@ private:
     Batch _batch;
     GLuint _vertexBuffer = 0, _indexBuffer = 0;
 
-    std::vector<Rect> _scissors;
+    struct Scissor {
+        Rect rect;           // in the points of the target it was pushed in
+        std::size_t target;  // render targets open when pushed (0: the screen)
+    };
+    void applyScissor(const Rect& rect) const;
+
+    std::vector<Scissor> _scissors;
     bool _scissorWasEnabled = false;
     GLint _scissorBoxBefore[4] = {};
     std::vector<Mat4> _projections;

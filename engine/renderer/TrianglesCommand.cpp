@@ -9,6 +9,7 @@ void TrianglesCommand::init(float globalZOrder, GLuint textureName, GLProgram* p
     _textureName = textureName;
     _program = program;
     _blend = blend;
+    _uniforms = nullptr;
     _triangles = triangles;
     _quadCount = 0;
 }

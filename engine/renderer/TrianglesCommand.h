@@ -5,6 +5,7 @@
 
 #include "engine/renderer/BlendFunc.h"
 #include "engine/renderer/RenderCommand.h"
+#include "engine/renderer/UniformValues.h"
 #include "engine/renderer/Vertex.h"
 
 #include <GLES2/gl2.h>
@@ -38,15 +39,22 @@ public:
     // Quads this command draws, for the frame counters (0 for free triangles).
     unsigned getQuadCount() const { return _quadCount; }
 
-    // Same texture, program and blend: the two can go into one draw call.
+    // The drawing node's own uniform values, applied when its triangles are drawn; null for none.
+    // Not owned: the node keeps them for the frame. Init clears them.
+    void setUniforms(const UniformValues* uniforms) { _uniforms = uniforms; }
+    const UniformValues* getUniforms() const { return _uniforms; }
+
+    // Same texture, program, blend and uniform values: the two can go into one draw call.
     bool sharesMaterialWith(const TrianglesCommand& other) const {
-        return _textureName == other._textureName && _program == other._program && _blend == other._blend;
+        return _textureName == other._textureName && _program == other._program && _blend == other._blend &&
+               sameUniforms(_uniforms, other._uniforms);
     }
 
 protected:
     GLuint _textureName = 0;
     GLProgram* _program = nullptr;  // not retained: programs live in the cache
     BlendFunc _blend;
+    const UniformValues* _uniforms = nullptr;
     Triangles _triangles;
     unsigned _quadCount = 0;
 };

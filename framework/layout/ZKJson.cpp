@@ -133,13 +133,22 @@ int Json_getInt(const JsonValue* object, const char* key, int fallback) {
     return fallback;
 }
 
+namespace {
+
+// The largest float of the same sign for a number beyond float range, which is logged.
+float toFloat(double value, const char* function, const char* key) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::fabs(value) <= kMax) return static_cast<float>(value);
+    ZKLog(function, "member \"%s\" is %g, beyond float range: using %g", key, value, value < 0 ? -kMax : kMax);
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
+}
+
+}  // namespace
+
 float Json_getFloat(const JsonValue* object, const char* key, float fallback) {
     const JsonValue* item = Json_getItem(object, key);
     if (!item) return fallback;
-    if (item->IsNumber()) {
-        constexpr double kMax = std::numeric_limits<float>::max();
-        return static_cast<float>(std::clamp(item->GetDouble(), -kMax, kMax));
-    }
+    if (item->IsNumber()) return toFloat(item->GetDouble(), "Json_getFloat", key);
     ZKLog("Json_getFloat", "member \"%s\" is %s, not a number: using the default", key, typeName(*item));
     return fallback;
 }
@@ -150,6 +159,5 @@ float Json_getFloatRound2(const JsonValue* object, const char* key, float fallba
     double hundredths = value * 100;
     // 0.29 × 100 is 28.999999999999996 in binary: a hair from a whole number counts as it.
     if (double nearest = std::round(hundredths); std::fabs(hundredths - nearest) < 1e-6) hundredths = nearest;
-    constexpr double kMax = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(std::trunc(hundredths) / 100, -kMax, kMax));
+    return toFloat(std::trunc(hundredths) / 100, "Json_getFloatRound2", key);
 }

@@ -51,6 +51,18 @@ ZKLayerJsonPreload* ZKLayerJsonPreload::getInstance() {
 
 ZKLayerJsonPreload::ZKLayerJsonPreload() {
     for (int i = 0; i < kWorkerCount; ++i) _threads.emplace_back([this] { parseJsonThreadRun(); });
+    // Its timers and results live on the director: the workers end with it, before static objects.
+    director()->addDestroyHook([this] { stopWorkers(); });
+}
+
+void ZKLayerJsonPreload::stopWorkers() {
+    {
+        std::lock_guard lock(_requestMutex);
+        _stopping = true;
+    }
+    _wakeCondition.notify_all();
+    for (std::thread& thread : _threads) thread.join();
+    _threads.clear();
 }
 
 // ----- Asking -----
@@ -105,7 +117,8 @@ void ZKLayerJsonPreload::parseJsonThreadRun() {
         std::optional<DecodeJob> decode;
         {
             std::unique_lock lock(_requestMutex);
-            _wakeCondition.wait(lock, [this] { return !_decodeJobs.empty() || !_requests.empty(); });
+            _wakeCondition.wait(lock, [this] { return _stopping || !_decodeJobs.empty() || !_requests.empty(); });
+            if (_stopping) return;
             if (!_decodeJobs.empty()) {
                 decode = std::move(_decodeJobs.front());
                 _decodeJobs.pop_front();

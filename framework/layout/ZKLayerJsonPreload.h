@@ -1,5 +1,5 @@
 // ZKLayerJsonPreload.h — background preloading of what a layout (or one skeleton) needs before its
-// scene is built: two worker threads, alive for the whole process, read and parse layouts and
+// scene is built: two worker threads, alive until the director ends, read and parse layouts and
 // atlases, decode pictures (both at once, largest first) and build skeleton data; results and
 // decoded pictures come back to the main thread through mutex-guarded queues polled every frame,
 // where pictures go to GL within a small time budget per frame. Each
@@ -98,6 +98,8 @@ private:
 
     // ----- Worker threads -----
     void parseJsonThreadRun();
+    // Main thread, when the director goes: wakes the workers and joins them.
+    void stopWorkers();
     static DecodedPicture decodePicture(const DecodeJob& job);
     void runRequest(std::unique_ptr<PreloadInfo> request);
     static void parseJson(PreloadJsonResourceInfo& result);
@@ -122,8 +124,9 @@ private:
     std::mutex _requestMutex;  // guards _requests and _decodeJobs; the wait on _wakeCondition uses it
     std::mutex _resultMutex;   // guards _results and _decodedPictures
     std::condition_variable _wakeCondition;
-    // Waiting on _wakeCondition when idle; a shutdown would wake them there and join them.
+    // Waiting on _wakeCondition when idle; stopWorkers wakes them there and joins them.
     std::vector<std::thread> _threads;
+    bool _stopping = false;  // guarded by _requestMutex
 
     int _taskCount = 0;
     bool _busy = false;

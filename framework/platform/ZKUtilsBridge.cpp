@@ -96,8 +96,9 @@ void ZKUtils::cppcallback(int value, const char* text, int code) {
     if (code == 56) {
         size_t comma = answer.find(',');
         if (comma != std::string_view::npos && comma > 0) {
+            // A zero-terminated string, as the more-games answers pass it ("qzMoreGameEvent,show").
             std::string data(answer.substr(comma + 1));
-            director->getEventDispatcher()->dispatchCustomEvent(std::string(answer.substr(0, comma)), &data);
+            director->getEventDispatcher()->dispatchCustomEvent(std::string(answer.substr(0, comma)), data.data());
         }
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "skeletal/Animation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,7 +83,9 @@ ZKSkeletonAnimation* ZKSkeletonAnimation::createWithDataOf(const ZKSkeletonAnima
     return copy;
 }
 
-ZKSkeletonAnimation::~ZKSkeletonAnimation() = default;
+ZKSkeletonAnimation::~ZKSkeletonAnimation() {
+    for (const BindRecord& bind : _bindNodes) bind.node->removeDestructionObserver(this);
+}
 
 // ----- Animation -----
 
@@ -258,8 +261,7 @@ bool ZKSkeletonAnimation::bindNodeToBone(engine::Node* node, const char* bone, c
     const skeletal::Bone* target = findBone(bone);
     const skeletal::Bone* root = findBone("root");
     if (!node || !target || !root) return false;
-    _bindNodes.push_back(
-        {node, root, target, offset, followRotation, rotationOffset, followScale, scale, nullptr});
+    addBindRecord({node, root, target, offset, followRotation, rotationOffset, followScale, scale, nullptr});
     return true;
 }
 
@@ -272,8 +274,8 @@ bool ZKSkeletonAnimation::bindNodeToSlotAttachment(engine::Node* node, const cha
     if (!node || !found || !root) return false;
     const skeletal::Attachment* target = findSlotAttachment(*found, attachment);
     if (!target || target->getType() != skeletal::AttachmentType::Region) return false;
-    _bindNodes.push_back({node, root, &found->getBone(), offset, followRotation, rotationOffset, followScale,
-                          scale, static_cast<const skeletal::RegionAttachment*>(target)});
+    addBindRecord({node, root, &found->getBone(), offset, followRotation, rotationOffset, followScale, scale,
+                   static_cast<const skeletal::RegionAttachment*>(target)});
     return true;
 }
 
@@ -284,12 +286,23 @@ bool ZKSkeletonAnimation::bindNodeToSlotAttachment(engine::Node* node, const cha
                                     scale);
 }
 
+// A bound node destroyed while still bound takes all its bindings along.
+void ZKSkeletonAnimation::addBindRecord(const BindRecord& record) {
+    engine::Node* node = record.node;
+    _bindNodes.push_back(record);
+    node->setDestructionObserver(this, [this, node] {
+        std::erase_if(_bindNodes, [node](const BindRecord& bind) { return bind.node == node; });
+    });
+}
+
 void ZKSkeletonAnimation::removeBindNode(engine::Node* node) {
-    for (auto it = _bindNodes.begin(); it != _bindNodes.end(); ++it) {
-        if (it->node != node) continue;
-        _bindNodes.erase(it);
-        return;
-    }
+    auto found = std::find_if(_bindNodes.begin(), _bindNodes.end(),
+                              [node](const BindRecord& bind) { return bind.node == node; });
+    if (found == _bindNodes.end()) return;
+    _bindNodes.erase(found);
+    bool stillBound = std::any_of(_bindNodes.begin(), _bindNodes.end(),
+                                  [node](const BindRecord& bind) { return bind.node == node; });
+    if (!stillBound) node->removeDestructionObserver(this);
 }
 
 // ----- Slot opacity -----

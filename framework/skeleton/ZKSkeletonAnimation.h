@@ -168,7 +168,7 @@ protected:
 
 private:
     struct BindRecord {
-        engine::Node* node;  // not retained: the game unbinds it before it goes
+        engine::Node* node;  // not retained: unbound by the game, or when it is destroyed
         const skeletal::Bone* root;
         const skeletal::Bone* bone;
         engine::Vec2 offset;
@@ -188,6 +188,7 @@ private:
     // The named attachment of the slot, else its current one, else its setup one.
     skeletal::Attachment* findSlotAttachment(const skeletal::Slot& slot, const char* name) const;
     skeletal::Attachment* setupAttachment(const skeletal::Slot& slot) const;
+    void addBindRecord(const BindRecord& record);
     void updateBindNodes();
     void updateSlotFades(float delta);
 

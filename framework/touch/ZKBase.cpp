@@ -358,7 +358,12 @@ void ZKBase::setOpacityAndChildren(uint8_t opacity) {
 
 // ----- Type conversions -----
 
-engine::Node* ZKBase::nodeInstance() const { return dynamic_cast<engine::Node*>(const_cast<ZKBase*>(this)); }
+// Every node class puts its node base before ZKBase, so the node outlives this part and the
+// pointer stays right to the end; during construction the cast finds nothing and is tried again.
+engine::Node* ZKBase::nodeInstance() const {
+    if (!_nodeInstance) _nodeInstance = dynamic_cast<engine::Node*>(const_cast<ZKBase*>(this));
+    return _nodeInstance;
+}
 
 ZKBase* ZKBase::convertToZKBase(const engine::Node* node) {
     return dynamic_cast<ZKBase*>(const_cast<engine::Node*>(node));

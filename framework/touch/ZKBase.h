@@ -406,4 +406,7 @@ protected:
 private:
     bool pressedEffectApplies() const;
     bool isNodeRunning() const;
+
+    // This object as its node, found once: the cross-cast is the dearest step of a hit test.
+    mutable engine::Node* _nodeInstance = nullptr;
 };

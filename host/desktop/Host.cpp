@@ -11,6 +11,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/base/Ref.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "engine/nodes/Scene.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
+#include "framework/platform/ZKUtils.h"
 
 #include <SDL.h>
 
@@ -61,6 +63,9 @@ public:
     int execute();
 
 private:
+    int runToEnd();
+    // Every exit path ends here: releases what the run made, the view included.
+    void shutDown();
     bool prepareFolders();
     bool makeView(const engine::GLContextAttrs& attrs);
     bool startContent();
@@ -170,6 +175,13 @@ void Run::finish() {
 }
 
 int Run::execute() {
+    int status = runToEnd();
+    shutDown();
+    if (status == kExitOk && _failures > 0) status = kExitFailure;
+    return status;
+}
+
+int Run::runToEnd() {
     if (!_options.logFile.empty()) engine::setLogFile(_options.logFile);
     // The whole script is checked before anything is made.
     std::vector<ScriptCommand> commands;
@@ -211,14 +223,24 @@ int Run::execute() {
         ++_failures;
     }
 
+    return status;
+}
+
+void Run::shutDown() {
     engine::Director::getInstance()->reset();
-    engine::AudioEngine::end();
+    engine::AudioEngine::end();  // stops the audio thread
     delete engine::Application::getInstance();
     engine::UserDefault::destroyInstance();  // saves what was set and not yet flushed
+    // The bridge's pending answer callback may hold a scene; it goes while the engine exists.
+    ZKUtils::clearActionCallback();
+    // A run that ends before its first frame leaves a refused preview's nodes here; they go while
+    // the services they use still exist.
+    engine::AutoreleasePool::current().clear();
+    // Joins the texture worker; GL names go while the view's context is still current.
+    engine::Director::destroyInstance();
     _view = nullptr;
+    engine::AutoreleasePool::current().clear();  // the view, when no frame ever drained it
     engine::setLogFile("");
-    if (status == kExitOk && _failures > 0) status = kExitFailure;
-    return status;
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ bool isLayout(const std::string& fullPath) {
 
 LayoutPreviewFunction previewEntry() {
     std::string path = defaultGameLibraryPath();
-    // RTLD_GLOBAL: the library binds to the host's engine, as when the game runs.
+    // Already loaded (the host takes its engine from it): this only looks the entry up.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!library) {
         engine::log("host", "cannot preview layouts: %s does not load: %s", path.c_str(), dlerror());

@@ -18,8 +18,8 @@ std::string defaultGameLibraryPath() {
 }
 
 bool loadGameLibrary(const std::string& path) {
-    // RTLD_GLOBAL: the library's engine references bind to the host's engine (exported by the
-    // host), so both sides share one director, one file utilities and one log.
+    // The host links the library for the engine it holds, so this finds it loaded; dlopen is kept
+    // as the Java side's way in, and for the entry looked up by name.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!library) {
         engine::log("host", "cannot load %s: %s; running without the game", path.c_str(), dlerror());

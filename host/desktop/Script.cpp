@@ -34,6 +34,7 @@ constexpr Grammar kGrammar[] = {
     {"foreground", Kind::Foreground, 0},
     {"screenshot", Kind::Screenshot, 0},
     {"dump", Kind::Dump, 0},
+    {"photo", Kind::Photo, 0},
     {"quit", Kind::Quit, 0},
 };
 

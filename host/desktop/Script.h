@@ -3,7 +3,7 @@
 //
 //   wait SECONDS | tap X Y | press X Y | move X Y | release X Y | drag X1 Y1 X2 Y2 SECONDS
 //   pinch CX CY D1 D2 SECONDS | key back | key menu | answer TEXT | background | foreground
-//   screenshot NAME | dump NAME | quit
+//   screenshot NAME | dump NAME | photo | quit
 //
 // Blank lines and lines starting with '#' are skipped.
 #pragma once
@@ -28,6 +28,7 @@ struct ScriptCommand {
         Foreground,
         Screenshot,
         Dump,
+        Photo,
         Quit
     };
     Kind kind;

@@ -3,6 +3,7 @@
 #include "host/desktop/ScriptRunner.h"
 
 #include "host/desktop/FrameCapture.h"
+#include "host/desktop/PhotoSave.h"
 #include "host/desktop/SceneDump.h"
 
 #include "engine/base/Director.h"
@@ -157,6 +158,11 @@ bool ScriptRunner::start(const ScriptCommand& command) {
         }
         case Kind::Dump:
             if (!writeSceneDump(_outputFolder + command.text)) ++_failures;
+            break;
+        case Kind::Photo:
+            queueOnce([this] {
+                if (!saveScenePhoto()) ++_failures;
+            });
             break;
         case Kind::Quit:
             return false;

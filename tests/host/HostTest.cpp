@@ -148,14 +148,20 @@ TEST_F(HostRun, ViewedSkeletonWearsTheSkinAskedForAndFillsTheView) {
     }
 }
 
-TEST_F(HostRun, ViewOfMissingOrUnknownFileFails) {
+// Under LeakSanitizer (scripts/sanitize) the run must also leave nothing behind.
+TEST_F(HostRun, ViewOfMissingUnknownOrRefusedFileFailsAndReleasesWhatItMade) {
     std::ofstream(folder / "assets" / "notes.xyz") << "?";
-    for (const char* file : {"missing.png", "notes.xyz"}) {
+    std::ofstream(folder / "assets" / "broken.json") << R"({"skeleton": {}, "bones": 7})";
+    std::ofstream(folder / "assets" / "broken.atlas") << "broken.png\n";
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.png", "cannot preview"}, {"notes.xyz", "cannot preview"}, {"broken.json", "must be an array"}};
+    for (auto [file, reason] : cases) {
         EXPECT_EQ(
             run({"--headless", "--assets", (folder / "assets").string(), "--view", file, "--frames", "1"}), 1)
             << file << "\n"
             << output;
-        EXPECT_NE(output.find("cannot preview"), std::string::npos) << output;
+        EXPECT_NE(output.find(reason), std::string::npos) << output;
+        EXPECT_EQ(output.find("detected memory leaks"), std::string::npos) << file << "\n" << output;
     }
 }
 

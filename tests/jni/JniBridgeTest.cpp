@@ -2,10 +2,13 @@
 // stand-in of "zk/utils/ZKUtils", binds its native method to the library's exported callback and
 // checks codes, parameter strings, answers on the next frame, the special codes and the event of
 // code 56 as they travel through JNI both ways.
+#include "app/AppDelegate.h"
+#include "app/Common.h"
 #include "framework/platform/ZKJniTransport.h"
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/events/EventDispatcher.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodes/Scene.h"
 #include "tests/framework/platform/PlatformTestSupport.h"
 
@@ -171,12 +174,24 @@ TEST_F(JniBridge, SpecialCodesActAndNeverReachTheCallback) {
 TEST_F(JniBridge, CodeFiftySixDispatchesTheNamedEventWithItsValue) {
     std::vector<std::string> values;
     engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-        "rewardEvent", [&](engine::EventCustom* event) { values.push_back(*static_cast<std::string*>(event->getUserData())); });
+        "rewardEvent", [&](engine::EventCustom* event) { values.push_back(static_cast<const char*>(event->getUserData())); });
     javaAnswers(0, "rewardEvent,\xe9\x87\x91\xe5\xb8\x81,3", 56);
     EXPECT_EQ(values, (std::vector<std::string>{"\xe9\x87\x91\xe5\xb8\x81,3"}));  // at once
     javaAnswers(0, ",rewardEvent", 56);
     javaAnswers(0, "rewardEvent", 56);
     EXPECT_EQ(values.size(), 1u);
+}
+
+// The application's own listener takes what code 56 passes: the panel's "show" plays its sound.
+TEST_F(JniBridge, CodeFiftySixMoreGameEventReachesTheApplicationsListener) {
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath(VELORINE_ASSETS);
+    ZKUtils::resetSoundLayer();
+    Common::sound.clearAllExcept(std::vector<std::string>{});
+    AppDelegate::listenForMoreGameEvents();
+    javaAnswers(0, "qzMoreGameEvent,show", 56);
+    EXPECT_NE(Common::sound.records()["Common:popup"].soundId, -1);
+    EXPECT_EQ(Common::sound.records()["Common:close"].soundId, -1);
+    Common::sound.clearAllExcept(std::vector<std::string>{});
 }
 
 TEST_F(JniBridge, JavaExceptionIsClearedAndLogged) {

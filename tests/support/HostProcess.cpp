@@ -16,8 +16,8 @@ std::filesystem::path hostBinary() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "velorine";
 }
 
-int runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-               const std::filesystem::path& outputFile) {
+int startProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& outputFile) {
     std::vector<std::string> words = {program.string()};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -32,10 +32,19 @@ int runProcess(const std::filesystem::path& program, const std::vector<std::stri
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
+    return spawned == 0 ? pid : -1;
+}
+
+int waitForProcess(int pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& outputFile) {
+    int pid = startProcess(program, args, outputFile);
+    return pid > 0 ? waitForProcess(pid) : -1;
 }
 
 std::string readTextFile(const std::filesystem::path& path) {

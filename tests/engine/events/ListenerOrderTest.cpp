@@ -48,6 +48,35 @@ TEST_F(ListenerOrder, FixedBelowZeroThenTopmostNodeFirstThenFixedAboveZero) {
                                       "back", "fixed 2", "fixed 2, later", "fixed 5"}));
 }
 
+// The dispatcher keeps the order it sorted: each step here changes the tree between dispatches.
+TEST_F(ListenerOrder, KeptOrderFollowsEveryTreeChange) {
+    Node* a = addNode();
+    Node* b = addNode();
+    Node* c = addNode();
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder("a"), a);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder("b"), b);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder("c"), c);
+    EXPECT_EQ(callsOfOneKey(), (Order{"c", "b", "a"}));
+
+    RefPtr<Node> keep(a);
+    a->removeFromParentAndCleanup(false);  // moved to the front, under c
+    c->addChild(a);
+    EXPECT_EQ(callsOfOneKey(), (Order{"a", "c", "b"}));
+
+    c->removeFromParentAndCleanup(false);  // leaves with a: both silent
+    EXPECT_EQ(callsOfOneKey(), (Order{"b"}));
+    scene->addChild(c, -1);  // back behind b
+    EXPECT_EQ(callsOfOneKey(), (Order{"b", "a", "c"}));
+
+    Node* d = addNode(b);
+    dispatcher->addEventListenerWithSceneGraphPriority(recorder("d"), d);
+    EXPECT_EQ(callsOfOneKey(), (Order{"d", "b", "a", "c"}));
+    b->reorderChild(d, -1);
+    EXPECT_EQ(callsOfOneKey(), (Order{"b", "d", "a", "c"}));
+    c->setGlobalZOrder(3);
+    EXPECT_EQ(callsOfOneKey(), (Order{"c", "b", "d", "a"}));
+}
+
 TEST_F(ListenerOrder, SetPriorityMovesFixedListenersOnly) {
     auto* early = recorder("early");
     auto* late = recorder("late");

@@ -95,3 +95,33 @@ TEST_F(EffectPrograms, QuickBlurSpreadsOneBrightPixelOverItsKernel) {
         EXPECT_EQ(pixel.r, pixel.a) << c.dx << ", " << c.dy;
     }
 }
+
+// Two blurred pictures of different sizes drawn in one frame each keep their own texel size.
+TEST_F(EffectPrograms, EachSpriteBlursWithItsOwnResolution) {
+    engine::GLProgram* blur =
+        Director::getInstance()->getGLProgramCache()->getProgram(GLProgramCache::kQuickBlur);
+    ASSERT_NE(blur, nullptr);
+    engine::Scene* scene = gl.runScene(engine::Scene::create());
+    struct Dot {
+        int side;
+        engine::Vec2 at;
+    };
+    // Centred on pixel centres, so that each texel covers one pixel.
+    const Dot dots[] = {{21, {100.5f, 100.5f}}, {7, {300.5f, 100.5f}}};
+    for (const Dot& dot : dots) {
+        const int middle = dot.side / 2;
+        Sprite* sprite = Sprite::createWithTexture(test::makeTexture(dot.side, dot.side, [middle](int x, int y) {
+            return x == middle && y == middle ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 0);
+        }));
+        sprite->setGLProgram(blur);
+        sprite->setUniform("resolution", 1.f / float(dot.side), 1.f / float(dot.side));
+        sprite->setPosition(dot.at);
+        scene->addChild(sprite);
+    }
+    gl.step();
+    // Two texels from the middle of the larger dot catch a share of it (about 13), as alone;
+    // blurred with the smaller dot's texel size its samples would fall 5 texels apart and miss.
+    EXPECT_GT(gl.readPixelAt(102, 100).r, 6);
+    EXPECT_GT(gl.readPixelAt(100, 100).r, 20);
+    EXPECT_GT(gl.readPixelAt(300, 100).r, 20);
+}

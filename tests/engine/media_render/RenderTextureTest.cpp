@@ -8,6 +8,7 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/Renderer.h"
 
 #include <filesystem>
@@ -191,4 +192,32 @@ TEST_F(RenderTextures, ANodeVisitedIntoATextureStaysInPlaceOnScreen) {
         EXPECT_TRUE(test::colorNear(gl.readPixel({250.f + frame, 150}), kRed)) << frame;
         EXPECT_TRUE(test::colorNear(gl.readPixel({50, 50}), Color4B(0, 0, 0, 255))) << frame;
     }
+}
+
+// On a screen of 1.4 pixels a point with a cropped viewport, a clip inside a texture still falls on
+// the texture's own pixels, one a point.
+TEST(RenderTexturesOnAScaledScreen, AScissorInsideAPassClipsInTheTexturesPixels) {
+    test::GLTestEnvironment gl(1080, 1440);
+    if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+    gl.runScene();
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    RenderTexture* target = RenderTexture::create(64, 64);
+    ASSERT_NE(target, nullptr);
+    engine::CustomCommand clipOn, clipOff;
+    clipOn.init(0, [renderer] { renderer->pushScissor({24, 24, 16, 16}); });
+    clipOff.init(0, [renderer] { renderer->popScissor(); });
+    target->beginWithClear(0, 0, 0, 0);
+    renderer->addCommand(&clipOn);
+    target->visitNode(engine::LayerColor::create(kRed, 64, 64));
+    renderer->addCommand(&clipOff);
+    target->end();
+    renderer->render();
+
+    engine::Image* image = target->newImage();
+    ASSERT_NE(image, nullptr);
+    for (auto [x, y] : {std::pair{24, 24}, {39, 39}, {32, 32}})
+        EXPECT_TRUE(test::colorNear(test::pixelOf(*image, x, y), kRed)) << x << "," << y;
+    for (auto [x, y] : {std::pair{23, 32}, {40, 32}, {32, 23}, {32, 40}, {4, 4}, {60, 60}})
+        EXPECT_TRUE(test::colorNear(test::pixelOf(*image, x, y), kClear)) << x << "," << y;
+    EXPECT_FALSE(renderer->isScissorActive());
 }

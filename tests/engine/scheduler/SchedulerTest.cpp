@@ -65,6 +65,23 @@ TEST_F(SchedulerTest, OneShotTimerIsGoneAfterItsCall) {
     EXPECT_FALSE(scheduler->isScheduled("once", &targetA));
 }
 
+TEST_F(SchedulerTest, OneShotTimersReceiveTheFramesElapsedTime) {
+    struct Case {
+        const char* name;
+        float interval;
+        float delay;
+    };
+    const Case cases[] = {{"after a delay", 0, 0.5f}, {"after an interval", 0.5f, 0}, {"next frame", 0, 0}};
+    for (const Case& c : cases) {
+        std::vector<float> arguments;
+        scheduler->schedule([&](float elapsed) { arguments.push_back(elapsed); }, &targetA, c.interval, 0,
+                            c.delay, false, "once");
+        for (int step = 0; step < 40; ++step) scheduler->update(1.0f / 60);
+        EXPECT_EQ(arguments, std::vector<float>{1.0f / 60}) << c.name;
+        scheduler->unscheduleAllForTarget(&targetA);
+    }
+}
+
 TEST_F(SchedulerTest, LongTickCatchesUpOnceForEveryInterval) {
     std::vector<float> arguments;
     int limitedCalls = 0;

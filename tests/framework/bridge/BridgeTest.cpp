@@ -63,13 +63,10 @@ protected:
     ZKUtils::ActionCallback recorder() {
         return [this](int value, const char* text) { received.push_back({value, text}); };
     }
-    // Collects the user data of an event: a std::string (code 56) or a C string (the more-games panel).
-    static void listen(const std::string& name, bool cString, std::vector<std::string>& out) {
+    // Collects the user data of an event, a C string (code 56 and the more-games panel alike).
+    static void listen(const std::string& name, std::vector<std::string>& out) {
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
-            name, [&out, cString](engine::EventCustom* event) {
-                void* data = event->getUserData();
-                out.push_back(cString ? std::string(static_cast<const char*>(data)) : *static_cast<std::string*>(data));
-            });
+            name, [&out](engine::EventCustom* event) { out.push_back(static_cast<const char*>(event->getUserData())); });
     }
 
     std::vector<Call> calls;
@@ -220,8 +217,8 @@ TEST_F(ZKUtilsBridge, ValueFifteenFreesUnusedTexturesOnly) {
 
 TEST_F(ZKUtilsBridge, CodeFiftySixRaisesTheNamedEventAtOnce) {
     std::vector<std::string> values, other;
-    listen("purchase", false, values);
-    listen("", false, other);
+    listen("purchase", values);
+    listen("", other);
     ZKUtils::showMessageYesNo("q", 1, recorder());
     for (const char* text : {"purchase,gold,10", ",nameless", "no comma", ""}) ZKUtils::cppcallback(0, text, 56);
     EXPECT_EQ(values, (std::vector<std::string>{"gold,10"}));
@@ -232,7 +229,7 @@ TEST_F(ZKUtilsBridge, CodeFiftySixRaisesTheNamedEventAtOnce) {
 
 TEST_F(ZKUtilsBridge, MoreGamePanelAnswersBecomeEventsAfterATenthOfASecond) {
     std::vector<std::string> events;
-    listen(ZKUtils::kMoreGameEvent, true, events);
+    listen(ZKUtils::kMoreGameEvent, events);
     ZKUtils::showMessageYesNo("q", 1, recorder());
     ZKUtils::cppcallback(0, "", 68);
     ZKUtils::cppcallback(0, "", 69);

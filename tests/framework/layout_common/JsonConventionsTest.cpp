@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -54,6 +55,23 @@ TEST(JsonConventions, NumbersReadAsIntegersTruncatedAndAsFloatsWrongTypesAsTheDe
     EXPECT_EQ(Json_getInt(doc.get(), "missing", -1), -1);
     EXPECT_TRUE(log.contains("\"s\" is a string, not a number"));
     EXPECT_TRUE(log.contains("\"i\" is a number, not a string"));
+}
+
+TEST(JsonConventions, NumbersBeyondFloatRangeAreLoggedAndHeldAtTheLargestFloat) {
+    auto doc = parse(R"({"big": 1e300, "small": -1e39, "edge": 3.4e38})");
+    ASSERT_TRUE(doc);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const std::pair<const char*, float> cases[] = {{"big", kMax}, {"small", -kMax}};
+    for (auto [key, expected] : cases)
+        for (auto read : {Json_getFloat, Json_getFloatRound2}) {
+            test::LogLines log;
+            EXPECT_EQ(read(doc.get(), key, 0), expected) << key;
+            EXPECT_TRUE(log.contains(std::string("\"") + key + "\" is")) << key;
+            EXPECT_TRUE(log.contains("beyond float range")) << key;
+        }
+    test::LogLines log;
+    EXPECT_FLOAT_EQ(Json_getFloat(doc.get(), "edge", 0), 3.4e38f);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(JsonConventions, TwoDecimalTruncationKeepsDecimalHundredths) {

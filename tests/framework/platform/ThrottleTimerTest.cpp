@@ -74,13 +74,18 @@ TEST_F(ZKUtilsDelay, ZeroDelayRunsOnTheNextFrameNotAtOnce) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));  // each ran once
 }
 
-TEST_F(ZKUtilsDelay, DelayIsMeasuredOnTheClock) {
+TEST_F(ZKUtilsDelay, DelayIsMeasuredOnTheClockAndTheFunctionGetsTheFramesTime) {
     int runs = 0;
-    ZKUtils::delayExecute(0.5f, [&](float) { ++runs; });
+    float received = 0;
+    ZKUtils::delayExecute(0.5f, [&](float elapsed) {
+        ++runs;
+        received = elapsed;
+    });
     frames(29);
     EXPECT_EQ(runs, 0);
     frames(1);
     EXPECT_EQ(runs, 1);
+    EXPECT_NEAR(received, 1.0f / 60, 1e-4f);
     frames(60);
     EXPECT_EQ(runs, 1);
 }

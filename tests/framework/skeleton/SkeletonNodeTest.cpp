@@ -128,6 +128,28 @@ TEST_F(SkeletonNode, BindingsToSlotAttachmentsAndTheirFailures) {
     node->removeBindNode(orphan.get());
 }
 
+// Destroyed without being unbound, in either order: the skeleton keeps no pointer to a dead node,
+// nor the node a call into a dead skeleton (AddressSanitizer catches either).
+TEST_F(SkeletonNode, ABoundNodeDestroyedWhileBoundIsUnbound) {
+    engine::Node* kept = child(scene);
+    engine::Node* doomed = child(scene);
+    ASSERT_TRUE(node->bindNodeToBone(doomed, "arm", {0, 0}, true, 0, true, 1));
+    ASSERT_TRUE(node->bindNodeToSlotAttachment(doomed, "body", false, false, {0, 0}, 0, 1));
+    ASSERT_TRUE(node->bindNodeToBone(kept, "arm", {5, 0}, false, 0, false, 1));
+    doomed->removeFromParentAndCleanup(true);
+    engine::AutoreleasePool::current().clear();  // its last reference goes
+    node->update(0);
+    gl.step();
+    expectNear(kept->getPosition(), {305, 300}, "the other binding goes on");
+
+    engine::RefPtr<engine::Node> survivor(engine::Node::create());
+    ZKSkeletonAnimation* other = ZKSkeletonAnimation::createWithFile(files.json.c_str(), files.atlas.c_str(), 1);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->bindNodeToBone(survivor.get(), "arm", {0, 0}, false, 0, false, 1));
+    engine::AutoreleasePool::current().clear();  // the skeleton goes first
+    survivor = nullptr;
+}
+
 TEST_F(SkeletonNode, SlotOpacityAndFades) {
     EXPECT_EQ(node->getSlotOpacity("body"), 255);
     EXPECT_EQ(node->getSlotOpacity("nosuchslot"), 255);

@@ -137,6 +137,7 @@ TEST_F(ShowEffect, CallsBackOnTimeEvenWithoutTheFirstCallbackAndPutsHerBackWhere
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(ignored, 0);
 
+    engine::RefPtr<engine::Node> keepClip(clip);  // looked at after the model lets it go
     model->hideModelShowShadow();
     EXPECT_FALSE(model->isShowingShadow());
     EXPECT_EQ(body->getParent(), parent);

@@ -155,6 +155,7 @@ TEST_F(ModelTest, WingsAndBeltFollowTheirBonesThroughAnimationAndSizeChanges) {
             EXPECT_NEAR(world(belt).y, body->getBoneWorldPosition("belt").y, 0.5f) << size;
         }
     }
+    engine::RefPtr<engine::Node> keepWings(wings);  // looked at after the model lets them go
     EXPECT_FALSE(model->changeModelWing(3));
     EXPECT_EQ(model->getWings(), nullptr);
     EXPECT_EQ(wings->getParent() == body, false);
