@@ -9,33 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace skeletal;
 
 TEST(AssetPack, EverySkeletonLoadsAndPlays) {
     std::filesystem::path root = std::filesystem::path(VELORINE_ASSETS) / "game" / "skeleton";
     if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "no asset pack at " << root;
-    setFileReader([](const std::string& path, std::string& contents) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        contents = text.str();
-        return bool(file);
-    });
+    skeletal::testing::readFilesFromDisk();
     int skeletons = 0;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
         if (item.path().extension() != ".json") continue;
-        std::filesystem::path atlasPath = item.path();
-        atlasPath.replace_extension(".atlas");
-        std::string error;
-        auto atlas = Atlas::createFromFile(atlasPath.string(), false, error);
-        ASSERT_TRUE(atlas) << error;
-        AtlasAttachmentLoader loader(*atlas);
-        SkeletonJson json(loader);
-        auto data = json.readSkeletonDataFile(item.path().string());
-        ASSERT_TRUE(data) << json.getError();
+        skeletal::testing::Loaded loaded = skeletal::testing::loadSkeletonFile(item.path());
+        ASSERT_TRUE(loaded.data) << item.path() << ": " << loaded.error;
+        const SkeletonData* data = loaded.data.get();
         EXPECT_FALSE(data->animations.empty()) << item.path();
 
         Skeleton skeleton(*data);

@@ -12,8 +12,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace skeletal;
 
@@ -37,27 +35,15 @@ bool allBonesFinite(const Skeleton& skeleton) {
 TEST(RealExports, EveryExportLoadsAndPlaysEveryAnimationInEverySkinWithoutALogLine) {
     std::filesystem::path root = realExports();
     if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "no real exports at " << root;
-    setFileReader([](const std::string& path, std::string& contents) {
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
-        contents = text.str();
-        return bool(file);
-    });
+    skeletal::testing::readFilesFromDisk();
     int exports = 0;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
         if (item.path().extension() != ".json") continue;
         SCOPED_TRACE(item.path().filename().string());
         test::LogLines log;
-        std::filesystem::path atlasPath = item.path();
-        atlasPath.replace_extension(".atlas");
-        std::string error;
-        auto atlas = Atlas::createFromFile(atlasPath.string(), false, error);
-        ASSERT_TRUE(atlas) << error;
-        AtlasAttachmentLoader loader(*atlas);
-        SkeletonJson json(loader);
-        auto data = json.readSkeletonDataFile(item.path().string());
-        ASSERT_TRUE(data) << json.getError();
+        skeletal::testing::Loaded loaded = skeletal::testing::loadSkeletonFile(item.path());
+        ASSERT_TRUE(loaded.data) << loaded.error;
+        const SkeletonData* data = loaded.data.get();
 
         Skeleton skeleton(*data);
         AnimationStateData stateData(*data);

@@ -1,13 +1,17 @@
 // SkeletalFixture.h — loads small skeletons written inline in the tests against a one-page atlas,
-// without textures, and helps compare floats.
+// without textures, or whole exports from disk with the atlas beside them.
 #pragma once
 
 #include "skeletal/Atlas.h"
 #include "skeletal/AttachmentLoader.h"
+#include "skeletal/Resources.h"
 #include "skeletal/SkeletonData.h"
 #include "skeletal/SkeletonJson.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace skeletal::testing {
@@ -57,6 +61,31 @@ inline Loaded loadSkeleton(const std::string& json, float scale = 1, const char*
     SkeletonJson reader(*loaded.loader);
     reader.setScale(scale);
     loaded.data = reader.readSkeletonData(json);
+    loaded.error = reader.getError();
+    return loaded;
+}
+
+// Files straight from disk, without the engine's search paths; undo with setFileReader({}).
+inline void readFilesFromDisk() {
+    setFileReader([](const std::string& path, std::string& contents) {
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        contents = text.str();
+        return bool(file);
+    });
+}
+
+// A skeleton file with the atlas of the same base name beside it, without textures.
+inline Loaded loadSkeletonFile(const std::filesystem::path& json) {
+    Loaded loaded;
+    std::filesystem::path atlasPath = json;
+    atlasPath.replace_extension(".atlas");
+    loaded.atlas = Atlas::createFromFile(atlasPath.string(), false, loaded.error);
+    if (!loaded.atlas) return loaded;
+    loaded.loader = std::make_unique<AtlasAttachmentLoader>(*loaded.atlas);
+    SkeletonJson reader(*loaded.loader);
+    loaded.data = reader.readSkeletonDataFile(json.string());
     loaded.error = reader.getError();
     return loaded;
 }
