@@ -7,17 +7,15 @@
 
 #include "app/PBase.h"
 #include "app/PLoader.h"
-#include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/nodes/Scene.h"
-#include "engine/textures/TextureCache.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -79,26 +77,11 @@ void BM_SceneRoundTrips(benchmark::State& state) {
         return;
     }
     gl.runScene();
-    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     for (auto _ : state) {
-        std::size_t firstCount = 0, firstBytes = 0;
-        long firstResident = 0;
-        for (int trip = 1; trip <= kTrips; ++trip) {
-            if (!bench::switchTo(gl, kSecond) || !bench::switchTo(gl, kFirst)) {
-                state.SkipWithError("a scene switch did not finish");
-                return;
-            }
-            const std::size_t count = textures->getTextureCount(), bytes = textures->getTextureBytes();
-            const long resident = bench::residentKilobytes();
-            if (trip == 1) firstCount = count, firstBytes = bytes, firstResident = resident;
-            std::printf("trip %2d: scenes alive %d, textures %zu, texture_kb %zu, resident_kb %ld\n", trip,
-                        g_scenesAlive, count, bytes / 1024, resident);
-        }
+        if (!bench::runRoundTrips(state, gl, kTrips, kSecond, kFirst, [](int) {},
+                                  [] { return ", scenes alive " + std::to_string(g_scenesAlive); }))
+            return;
         state.counters["scenes_alive_after_last"] = double(g_scenesAlive);
-        state.counters["textures_after_first"] = double(firstCount);
-        state.counters["textures_after_last"] = double(textures->getTextureCount());
-        state.counters["texture_kb_growth"] = (double(textures->getTextureBytes()) - double(firstBytes)) / 1024;
-        state.counters["resident_kb_growth"] = double(bench::residentKilobytes() - firstResident);
     }
 }
 BENCHMARK(BM_SceneRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -5,10 +5,14 @@
 #include "app/PBase.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/textures/TextureCache.h"
 #include "tests/support/GLTestEnvironment.h"
+
+#include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 
 namespace bench {
@@ -40,6 +44,31 @@ bool switchTo(test::GLTestEnvironment& gl, GameNumber number) {
         }
     }
     return false;
+}
+
+bool runRoundTrips(benchmark::State& state, test::GLTestEnvironment& gl, int trips, GameNumber there,
+                   GameNumber back, const std::function<void(int trip)>& beforeTrip,
+                   const std::function<std::string()>& describe) {
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    std::size_t firstCount = 0, firstBytes = 0;
+    long firstResident = 0;
+    for (int trip = 1; trip <= trips; ++trip) {
+        beforeTrip(trip);
+        if (!switchTo(gl, there) || !switchTo(gl, back)) {
+            state.SkipWithError("a scene switch did not finish");
+            return false;
+        }
+        const std::size_t count = textures->getTextureCount(), bytes = textures->getTextureBytes();
+        const long resident = residentKilobytes();
+        if (trip == 1) firstCount = count, firstBytes = bytes, firstResident = resident;
+        std::printf("trip %2d%s: textures %zu, texture_kb %zu, resident_kb %ld\n", trip, describe().c_str(), count,
+                    bytes / 1024, resident);
+    }
+    state.counters["textures_after_first"] = double(firstCount);
+    state.counters["textures_after_last"] = double(textures->getTextureCount());
+    state.counters["texture_kb_growth"] = (double(textures->getTextureBytes()) - double(firstBytes)) / 1024;
+    state.counters["resident_kb_growth"] = double(residentKilobytes() - firstResident);
+    return true;
 }
 
 }  // namespace bench

@@ -4,6 +4,13 @@
 
 #include "app/PLoader.h"
 
+#include <functional>
+#include <string>
+
+namespace benchmark {
+class State;
+}
+
 namespace test {
 class GLTestEnvironment;
 }
@@ -17,5 +24,13 @@ long residentKilobytes();
 // entrance clean-up is done; false after 60 s of real time (frames run unpaced under the virtual
 // clock while the workers decode in real time).
 bool switchTo(test::GLTestEnvironment& gl, GameNumber number);
+
+// `trips` round trips from the running scene to `there` and back to `back`. After each it prints
+// the texture cache's count and bytes and the resident memory, after `describe`'s text; the growth
+// since the first trip goes into the counters. `beforeTrip` prepares a trip (1-based). False, with
+// the benchmark's error set, when a switch does not finish.
+bool runRoundTrips(benchmark::State& state, test::GLTestEnvironment& gl, int trips, GameNumber there,
+                   GameNumber back, const std::function<void(int trip)>& beforeTrip,
+                   const std::function<std::string()>& describe);
 
 }  // namespace bench
