@@ -154,8 +154,9 @@ TEST_F(SceneSwitch, NextSceneIsShownNoEarlierThanTheMinimumAndAtOnceAfterASlowPr
         Loading::gotoScene(c.number);
         const int64_t began = untilLoadingSceneRuns();
         ASSERT_GE(began, 0) << c.number;
-        const int64_t shown =
-            stepUntil([&] { return g_builtNode.count(c.number) && fadingTo(g_builtNode[c.number]); }, 6, true);
+        // Real time between frames: the preload decodes its pictures in real time on the workers.
+        const int64_t shown = stepUntil(
+            [&] { return g_builtNode.count(c.number) && fadingTo(g_builtNode[c.number]); }, 6, true, 10);
         ASSERT_GE(shown, 0) << c.number;
         const int64_t built = g_builtAt[c.number];
         EXPECT_GE(built - began, c.builtAfter[0] - kFrameMs) << c.number;
