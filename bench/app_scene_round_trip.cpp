@@ -7,7 +7,6 @@
 
 #include "app/PBase.h"
 #include "app/PLoader.h"
-#include "engine/io/FileUtils.h"
 #include "engine/nodes/Scene.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
 #include "tests/support/GLTestEnvironment.h"
@@ -64,18 +63,8 @@ PLoader second(kSecond, RoundTripScene::create<kSecond>, RoundTripScene::preload
 
 void BM_SceneRoundTrips(benchmark::State& state) {
     test::GLTestEnvironment gl;
-    if (!gl.isReady()) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
     test::TempFolder writable;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(writable.path());
-    files->addSearchPath(VELORINE_ASSETS, true);
-    if (!files->isFileExist(RoundTripScene::layoutOf(kSecond))) {
-        state.SkipWithError("no asset pack");
-        return;
-    }
+    if (!bench::startOnAssetPack(state, gl, writable, RoundTripScene::layoutOf(kSecond))) return;
     gl.runScene();
     for (auto _ : state) {
         if (!bench::runRoundTrips(state, gl, kTrips, kSecond, kFirst, [](int) {},

@@ -5,7 +5,6 @@
 #include "bench/support/SceneSwitch.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
 #include "game/ModelTypes.h"
 #include "tests/support/GLTestEnvironment.h"
@@ -22,18 +21,8 @@ constexpr int kTrips = 20;
 
 void BM_DressingRoundTrips(benchmark::State& state) {
     test::GLTestEnvironment gl;
-    if (!gl.isReady()) {
-        state.SkipWithError("no headless GL context");
-        return;
-    }
     test::TempFolder writable;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setWritablePath(writable.path());
-    files->addSearchPath(VELORINE_ASSETS, true);
-    if (!files->isFileExist("game/json/game01.json")) {
-        state.SkipWithError("no asset pack");
-        return;
-    }
+    if (!bench::startOnAssetPack(state, gl, writable, "game/json/game01.json")) return;
     engine::AudioEngine::useNullDevice(true);
     engine::UserDefault::getInstance()->setBoolForKey("isFirstRunP002", false);
     gl.runScene();

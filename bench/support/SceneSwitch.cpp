@@ -4,9 +4,11 @@
 #include "app/Loading.h"
 #include "app/PBase.h"
 #include "engine/base/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/nodes/Scene.h"
 #include "engine/textures/TextureCache.h"
 #include "tests/support/GLTestEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,22 @@ bool runs(GameNumber number) {
 }
 
 }  // namespace
+
+bool startOnAssetPack(benchmark::State& state, test::GLTestEnvironment& gl, const test::TempFolder& writable,
+                      const char* probeFile) {
+    if (!gl.isReady()) {
+        state.SkipWithError("no headless GL context");
+        return false;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(writable.path());
+    files->addSearchPath(VELORINE_ASSETS, true);
+    if (!files->isFileExist(probeFile)) {
+        state.SkipWithError("no asset pack");
+        return false;
+    }
+    return true;
+}
 
 long residentKilobytes() {
     long pages = 0, resident = 0;

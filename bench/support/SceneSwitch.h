@@ -13,9 +13,15 @@ class State;
 
 namespace test {
 class GLTestEnvironment;
+class TempFolder;
 }
 
 namespace bench {
+
+// `writable` as the writable folder and the asset pack searched; false, with the benchmark's error
+// set, when there is no GL context or no pack (`probeFile` is missing).
+bool startOnAssetPack(benchmark::State& state, test::GLTestEnvironment& gl, const test::TempFolder& writable,
+                      const char* probeFile);
 
 // Kilobytes of the process held in memory now.
 long residentKilobytes();
