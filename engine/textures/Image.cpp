@@ -128,7 +128,7 @@ bool readRows(png_structp png, png_bytepp rows) {
 }
 
 // Decodes any PNG to RGBA8 rows, top row first.
-bool decodePng(const uint8_t* data, std::size_t size, bool premultiply, std::vector<uint8_t>& pixels,
+bool decodePng(const uint8_t* data, std::size_t size, bool premultiply, PixelBuffer& pixels,
                png_uint_32& width, png_uint_32& height, PngError& error) {
     if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         std::snprintf(error.message, sizeof error.message, "not a PNG file");
@@ -200,8 +200,24 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
     return decode(data, size, isPNGPremultipliedAlphaEnabled(), "PNG data");
 }
 
+bool Image::initWithImageData(const uint8_t* data, std::size_t size, bool premultiply, const std::string& source) {
+    return decode(data, size, premultiply, source.c_str());
+}
+
+std::size_t Image::getPNGPixelCount(const uint8_t* data, std::size_t size) {
+    // The signature, then the IHDR chunk: length, type, width and height, big-endian.
+    constexpr std::size_t kWidthAt = 16, kHeaderEnd = 24;
+    if (!data || size < kHeaderEnd || png_sig_cmp(data, 0, 8) != 0 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return 0;
+    auto bigEndian = [data](std::size_t at) {
+        return std::size_t(data[at]) << 24 | std::size_t(data[at + 1]) << 16 | std::size_t(data[at + 2]) << 8 |
+               std::size_t(data[at + 3]);
+    };
+    return bigEndian(kWidthAt) * bigEndian(kWidthAt + 4);
+}
+
 bool Image::decode(const uint8_t* data, std::size_t size, bool premultiply, const char* source) {
-    std::vector<uint8_t> pixels;
+    PixelBuffer pixels;
     png_uint_32 width = 0, height = 0;
     PngError error;
     if (!data || !decodePng(data, size, premultiply, pixels, width, height, error)) {
