@@ -9,6 +9,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/ThreadPriority.h"
 #include "engine/textures/TextureCache.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJson1x.h"
@@ -129,6 +130,7 @@ void ZKLayerJsonPreload::updateCheckTimer() {
 // ----- Workers -----
 
 void ZKLayerJsonPreload::workerRun(std::size_t slot) {
+    engine::lowerCurrentThreadPriority();
     for (;;) {
         std::unique_ptr<PreloadInfo> request;
         std::optional<Job> job;
