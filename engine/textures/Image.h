@@ -60,9 +60,6 @@ public:
     bool initWithImageFile(const std::string& path, bool premultiply);
     bool initWithImageData(const uint8_t* data, std::size_t size, bool premultiply, const std::string& source);
 
-    // Width × height as a PNG's header gives them, without decoding; 0 for bytes that are no PNG.
-    static std::size_t getPNGPixelCount(const uint8_t* data, std::size_t size);
-
     // Encodes the pixels as they are (premultiplied pixels stay premultiplied) to an RGBA8 PNG.
     // Empty on failure (logged).
     std::vector<uint8_t> encodePNG() const;

@@ -10,6 +10,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/ThreadPriority.h"
+#include "engine/textures/PngReader.h"
 #include "engine/textures/TextureCache.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJson1x.h"
@@ -220,7 +221,7 @@ void ZKLayerJsonPreload::queuePictures(const Result& result) {
         Job job{Job::Kind::Picture, result, std::move(fullPath), {}};
         if (!files->readFile(job.fullPath, job.file)) continue;  // logged; nothing to wait for
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.file.data());
-        pictures.emplace_back(engine::Image::getPNGPixelCount(bytes, job.file.size()), std::move(job));
+        pictures.emplace_back(engine::PngReader::getPixelCount(bytes, job.file.size()), std::move(job));
     }
     if (pictures.empty()) {
         loadSkeletons(result);
@@ -235,34 +236,36 @@ void ZKLayerJsonPreload::queuePictures(const Result& result) {
 }
 
 void ZKLayerJsonPreload::loadPicture(Job& job, std::size_t slot) {
-    engine::RefPtr<engine::Image> image(new engine::Image());
-    image->release();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.file.data());
     const PreloadInfo& request = *job.result->_request;
-    if (!image->initWithImageData(bytes, job.file.size(), request._premultiply, job.fullPath)) {
-        pictureLoaded(job.result, true);  // logged; it still counts, so that the request completes
-        return;
+    engine::GLUploadContext* context =
+        slot < request._uploadContexts.size() ? request._uploadContexts[slot].get() : nullptr;
+    if (!context || !uploadOnWorker(*context, job, request._premultiply)) {
+        engine::RefPtr<engine::Image> image(new engine::Image());
+        image->release();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.file.data());
+        if (image->initWithImageData(bytes, job.file.size(), request._premultiply, job.fullPath)) {
+            std::lock_guard lock(_resultMutex);
+            _decodedPictures.push_back({job.result, std::move(job.fullPath), std::move(image)});
+            return;
+        }
     }
-    job.file = {};
-    engine::GLUploadContext* context = slot < request._uploadContexts.size() ? request._uploadContexts[slot].get() : nullptr;
-    if (context && uploadOnWorker(*context, *image, job.fullPath)) {
-        pictureLoaded(job.result, true);
-        return;
-    }
-    std::lock_guard lock(_resultMutex);
-    _decodedPictures.push_back({job.result, std::move(job.fullPath), std::move(image)});
+    pictureLoaded(job.result, true);  // a picture that failed is logged and still counts
 }
 
-bool ZKLayerJsonPreload::uploadOnWorker(engine::GLUploadContext& context, engine::Image& image,
-                                        const std::string& fullPath) {
+bool ZKLayerJsonPreload::uploadOnWorker(engine::GLUploadContext& context, const Job& job, bool premultiply) {
     if (!context.makeCurrent()) return false;
     {
         // Made, cached and dropped while the context is current: a texture another thread cached
         // first is deleted here.
         engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
         texture->release();
-        if (texture->initWithImage(&image)) director()->getTextureCache()->addTexture(texture.get(), fullPath);
-    }  // a texture GL refused is logged; the picture still counts
+        engine::PngReader reader;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.file.data());
+        if (!reader.open(bytes, job.file.size(), premultiply))
+            ZKLog("ZKLayerJsonPreload", "cannot decode %s: %s", job.fullPath.c_str(), reader.getError());
+        else if (texture->initWithPngReader(reader, job.fullPath.c_str()))
+            director()->getTextureCache()->addTexture(texture.get(), job.fullPath);
+    }
     context.release();
     return true;
 }

@@ -125,9 +125,9 @@ private:
     // Reads the pictures the texture cache lacks and queues them, largest first.
     void queuePictures(const Result& result);
     void loadPicture(Job& job, std::size_t slot);
-    // Uploads on the worker's context and adds the texture to the cache; false when the context
-    // cannot be used here.
-    static bool uploadOnWorker(engine::GLUploadContext& context, engine::Image& image, const std::string& fullPath);
+    // Decodes the picture straight into a texture on the worker's context and caches it; false
+    // when the context cannot be used here (the picture is then left to the main thread).
+    static bool uploadOnWorker(engine::GLUploadContext& context, const Job& job, bool premultiply);
     void loadSkeletons(const Result& result);
     // Any thread: counts one picture of `result` as loaded; the last one leads to its skeletons,
     // built here on a worker and queued for one from the main thread.
