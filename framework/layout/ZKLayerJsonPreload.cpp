@@ -152,7 +152,7 @@ void ZKLayerJsonPreload::workerRun(std::size_t slot) {
         else if (job->kind == Job::Kind::Picture)
             loadPicture(*job, slot);
         else
-            loadSkeletons(job->result);
+            buildSkeletons(job->result);
     }
 }
 
@@ -214,45 +214,58 @@ bool ZKLayerJsonPreload::parseAtlasFile(const std::string& atlas, PreloadJsonRes
 void ZKLayerJsonPreload::queuePictures(const Result& result) {
     engine::TextureCache* textures = director()->getTextureCache();
     engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::set<std::string> pages;
+    for (const auto& [json, atlas] : result->_skeletons) {
+        PreloadJsonResourceInfo atlasPages;
+        parseAtlasFile(atlas, atlasPages);
+        for (const std::string& page : atlasPages._images) pages.insert(files->fullPathForFilename(page));
+    }
     std::vector<std::pair<std::size_t, Job>> pictures;
     for (const std::string& image : result->_images) {
         std::string fullPath = files->fullPathForFilename(image);
         if (fullPath.empty() || textures->getTextureForKey(fullPath)) continue;
-        Job job{Job::Kind::Picture, result, std::move(fullPath), {}};
-        if (!files->readFile(job.fullPath, job.file)) continue;  // logged; nothing to wait for
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.file.data());
-        pictures.emplace_back(engine::PngReader::getPixelCount(bytes, job.file.size()), std::move(job));
-    }
-    if (pictures.empty()) {
-        loadSkeletons(result);
-        return;
+        // The header's size only; the worker that decodes it reads the rest.
+        constexpr std::size_t kPngHeaderBytes = 24;
+        std::string header;
+        if (!files->readFile(fullPath, header, kPngHeaderBytes)) continue;  // logged; nothing to wait for
+        const std::size_t pixels =
+            engine::PngReader::getPixelCount(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+        const bool atlasPage = pages.count(fullPath) > 0;
+        pictures.emplace_back(pixels, Job{Job::Kind::Picture, result, std::move(fullPath), atlasPage});
     }
     // Largest first, so that both workers finish close together.
     std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Job> jobs;
-    for (auto& picture : pictures) jobs.push_back(std::move(picture.second));
-    result->_picturesLeft = jobs.size();
-    queueJobs(std::move(jobs));
+    for (auto& picture : pictures) {
+        if (picture.second.atlasPage) ++result->_pagesLeft;
+        jobs.push_back(std::move(picture.second));
+    }
+    result->_partsLeft = jobs.size() + 1;
+    const bool pagesThere = result->_pagesLeft == 0;
+    if (!jobs.empty()) queueJobs(std::move(jobs));
+    if (pagesThere) buildSkeletons(result);
 }
 
 void ZKLayerJsonPreload::loadPicture(Job& job, std::size_t slot) {
     const PreloadInfo& request = *job.result->_request;
     engine::GLUploadContext* context =
         slot < request._uploadContexts.size() ? request._uploadContexts[slot].get() : nullptr;
-    if (!context || !uploadOnWorker(*context, job, request._premultiply)) {
+    std::string file;
+    if (engine::FileUtils::getInstance()->readFile(job.fullPath, file) &&
+        (!context || !uploadOnWorker(*context, job, file))) {
         engine::RefPtr<engine::Image> image(new engine::Image());
         image->release();
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.file.data());
-        if (image->initWithImageData(bytes, job.file.size(), request._premultiply, job.fullPath)) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+        if (image->initWithImageData(bytes, file.size(), request._premultiply, job.fullPath)) {
             std::lock_guard lock(_resultMutex);
-            _decodedPictures.push_back({job.result, std::move(job.fullPath), std::move(image)});
+            _decodedPictures.push_back({std::move(job), std::move(image)});
             return;
         }
     }
-    pictureLoaded(job.result, true);  // a picture that failed is logged and still counts
+    pictureLoaded(job, true);  // a picture that failed is logged and still counts
 }
 
-bool ZKLayerJsonPreload::uploadOnWorker(engine::GLUploadContext& context, const Job& job, bool premultiply) {
+bool ZKLayerJsonPreload::uploadOnWorker(engine::GLUploadContext& context, const Job& job, const std::string& file) {
     if (!context.makeCurrent()) return false;
     {
         // Made, cached and dropped while the context is current: a texture another thread cached
@@ -260,8 +273,8 @@ bool ZKLayerJsonPreload::uploadOnWorker(engine::GLUploadContext& context, const 
         engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
         texture->release();
         engine::PngReader reader;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(job.file.data());
-        if (!reader.open(bytes, job.file.size(), premultiply))
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+        if (!reader.open(bytes, file.size(), job.result->_request->_premultiply))
             ZKLog("ZKLayerJsonPreload", "cannot decode %s: %s", job.fullPath.c_str(), reader.getError());
         else if (texture->initWithPngReader(reader, job.fullPath.c_str()))
             director()->getTextureCache()->addTexture(texture.get(), job.fullPath);
@@ -270,23 +283,26 @@ bool ZKLayerJsonPreload::uploadOnWorker(engine::GLUploadContext& context, const 
     return true;
 }
 
-void ZKLayerJsonPreload::pictureLoaded(const Result& result, bool onWorker) {
-    if (--result->_picturesLeft > 0) return;
-    if (onWorker)
-        loadSkeletons(result);
-    else
-        queueJobs({Job{Job::Kind::Skeletons, result, {}, {}}});
+void ZKLayerJsonPreload::pictureLoaded(const Job& job, bool onWorker) {
+    if (job.atlasPage && --job.result->_pagesLeft == 0) {
+        if (onWorker)
+            buildSkeletons(job.result);
+        else
+            queueJobs({Job{Job::Kind::Skeletons, job.result, {}}});
+    }
+    partDone(job.result);
 }
 
-void ZKLayerJsonPreload::loadSkeletons(const Result& result) {
+void ZKLayerJsonPreload::buildSkeletons(const Result& result) {
     for (const auto& [json, atlas] : result->_skeletons)
         ZKSkeletonDataCache::getInstance()->addSkeletonData(json.c_str(), atlas.c_str());
-    finish(result);
+    partDone(result);
 }
 
-void ZKLayerJsonPreload::finish(Result result) {
+void ZKLayerJsonPreload::partDone(const Result& result) {
+    if (--result->_partsLeft > 0) return;
     std::lock_guard lock(_resultMutex);
-    _finished.push_back(std::move(result));
+    _finished.push_back(result);
 }
 
 // ----- Main thread -----
@@ -327,9 +343,9 @@ void ZKLayerJsonPreload::uploadDecodedPictures(Clock::time_point deadline) {
         DecodedPicture& picture = _uploads.front();
         if (!_upload) _upload.emplace(picture.image);
         if (!_upload->continueUntil(deadline)) return;  // the rest of it next frame
-        if (engine::Texture2D* texture = _upload->getTexture()) textures->addTexture(texture, picture.fullPath);
+        if (engine::Texture2D* texture = _upload->getTexture()) textures->addTexture(texture, picture.job.fullPath);
         _upload.reset();
-        pictureLoaded(picture.result, false);
+        pictureLoaded(picture.job, false);
         _uploads.pop_front();
     }
 }

@@ -60,8 +60,11 @@ struct PreloadJsonResourceInfo {
     std::set<std::string> _images;
     std::map<std::string, std::string> _skeletons;  // skeleton JSON → atlas
     std::set<std::string> _subLayouts;
-    // Pictures queued and not yet in the texture cache; whoever counts the last one starts the skeletons.
-    std::atomic<std::size_t> _picturesLeft{0};
+    // Counted down by the threads loading it: the atlas pages not yet in the texture cache (the
+    // skeletons wait for them), and the parts not yet done (each picture, and the skeletons).
+    // Whoever counts the last of either goes on.
+    std::atomic<std::size_t> _pagesLeft{0};
+    std::atomic<std::size_t> _partsLeft{0};
 };
 
 class ZKLayerJsonPreload : public engine::Ref {
@@ -87,19 +90,18 @@ public:
 
 private:
     using Result = std::shared_ptr<PreloadJsonResourceInfo>;
-    // A worker's piece of a parsed request: one picture (its file already read), or the skeletons
-    // once every picture is in the texture cache.
+    // A worker's piece of a parsed request: one picture, or the skeletons once their atlas pages
+    // are in the texture cache.
     struct Job {
         enum class Kind { Picture, Skeletons };
         Kind kind;
         Result result;
         std::string fullPath;
-        std::string file;
+        bool atlasPage = false;
     };
-    // A decoded picture on its way to the main thread's upload; no image when it could not be decoded.
+    // A decoded picture on its way to the main thread's upload.
     struct DecodedPicture {
-        Result result;
-        std::string fullPath;
+        Job job;
         engine::RefPtr<engine::Image> image;
     };
     // The layouts a parsed layout nests, for the main thread to ask for.
@@ -122,17 +124,18 @@ private:
     void runRequest(std::unique_ptr<PreloadInfo> request);
     static void parseJson(PreloadJsonResourceInfo& result);
     static void parseSpineJson(PreloadJsonResourceInfo& result);
-    // Reads the pictures the texture cache lacks and queues them, largest first.
+    // Queues the pictures the texture cache lacks, largest first; builds the skeletons at once
+    // when their atlas pages are all there.
     void queuePictures(const Result& result);
     void loadPicture(Job& job, std::size_t slot);
     // Decodes the picture straight into a texture on the worker's context and caches it; false
     // when the context cannot be used here (the picture is then left to the main thread).
-    static bool uploadOnWorker(engine::GLUploadContext& context, const Job& job, bool premultiply);
-    void loadSkeletons(const Result& result);
-    // Any thread: counts one picture of `result` as loaded; the last one leads to its skeletons,
-    // built here on a worker and queued for one from the main thread.
-    void pictureLoaded(const Result& result, bool onWorker);
-    void finish(Result result);
+    static bool uploadOnWorker(engine::GLUploadContext& context, const Job& job, const std::string& file);
+    void buildSkeletons(const Result& result);
+    // Any thread: counts a picture as loaded. The last atlas page leads to the skeletons: built
+    // here on a worker, queued for one from the main thread.
+    void pictureLoaded(const Job& job, bool onWorker);
+    void partDone(const Result& result);
 
     // ----- Main thread -----
     void onCheckPreloadTimer(float dt);
