@@ -7,6 +7,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -29,11 +30,21 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
     reader->offset += length;
 }
 
+// colour × alpha / 255, rounded, for red and blue at once in the two 16-bit halves of a word and
+// for green beside them: v = c × a + 128 gives (v + v / 256) / 256, exactly the rounded quotient.
+// No branch, so rows of mixed opaque and clear pixels cost the same as others.
 void premultiplyColours(uint8_t* pixels, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        unsigned alpha = pixels[i + 3];
-        if (alpha == 255) continue;
-        for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t((pixels[i + c] * alpha + 127) / 255);
+    static_assert(std::endian::native == std::endian::little, "the word's low byte is red");
+    for (std::size_t i = 0; i + 4 <= bytes; i += 4) {
+        uint32_t pixel;
+        std::memcpy(&pixel, pixels + i, 4);  // bytes R, G, B, A
+        const uint32_t alpha = pixel >> 24;
+        uint32_t redBlue = (pixel & 0x00FF00FFu) * alpha + 0x00800080u;
+        redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t green = ((pixel >> 8) & 0xFFu) * alpha + 0x80u;
+        green = ((green + (green >> 8)) >> 8) & 0xFFu;
+        pixel = redBlue | green << 8 | alpha << 24;
+        std::memcpy(pixels + i, &pixel, 4);
     }
 }
 

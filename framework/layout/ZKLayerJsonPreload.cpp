@@ -11,6 +11,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/ThreadPriority.h"
 #include "engine/textures/PngReader.h"
+#include "engine/textures/PngTextureLoad.h"
 #include "engine/textures/TextureCache.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJson1x.h"
@@ -270,15 +271,11 @@ bool ZKLayerJsonPreload::uploadOnWorker(engine::GLUploadContext& context, const 
     {
         // Made, cached and dropped while the context is current: a texture another thread cached
         // first is deleted here.
-        engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
-        texture->release();
-        engine::PngReader reader;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
-        if (!reader.open(bytes, file.size(), job.result->_request->_premultiply))
-            ZKLog("ZKLayerJsonPreload", "cannot decode %s: %s", job.fullPath.c_str(), reader.getError());
-        else if (texture->initWithPngReader(reader, job.fullPath.c_str()))
-            director()->getTextureCache()->addTexture(texture.get(), job.fullPath);
-    }
+        engine::RefPtr<engine::Texture2D> texture =
+            engine::loadPngTexture(bytes, file.size(), job.result->_request->_premultiply, job.fullPath);
+        if (texture) director()->getTextureCache()->addTexture(texture.get(), job.fullPath);
+    }  // a picture that failed was logged
     context.release();
     return true;
 }

@@ -1,7 +1,7 @@
 // ZKLayerJsonPreload.h — background preloading of what a layout (or one skeleton) needs before its
 // scene is built. Two worker threads, alive until the director ends, read and parse layouts and
 // atlases, decode the pictures (both at once, largest first) and upload each one on their own GL
-// upload context; the thread that finishes a request's last picture builds its skeleton data.
+// upload context; the thread that finishes a request's last atlas page builds its skeleton data.
 // Where the view gives no upload context, decoded pictures go to the main thread, which uploads
 // them within a small time budget per frame. Finished requests come back to the main thread
 // through a mutex-guarded queue polled every frame. Each request posts
