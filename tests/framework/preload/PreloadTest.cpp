@@ -116,31 +116,6 @@ TEST_F(Preload, ALayoutWithNothingToLoadStartsAtOnceAndCompletesOnALaterFrame) {
     EXPECT_EQ(preloader->getTaskCount(), 0);
 }
 
-TEST_F(Preload, TheDressingScenesWholeResourceSetIsInTheCachesByCompletion) {
-    if (!std::filesystem::exists(kAssets + "/game/json/game01.json")) GTEST_SKIP() << "no asset pack";
-    engine::FileUtils::getInstance()->addSearchPath(kAssets, true);
-    auto tree = ZKLayerJson::readJsonFromFile("game/json/game01.json");
-    ASSERT_TRUE(tree);
-    PreloadJsonResourceInfo expected;
-    ZKLayerJson2x::parseJsonPreloadRoot(*tree, expected);
-    ASSERT_FALSE(expected._images.empty());
-    ASSERT_FALSE(expected._skeletons.empty());
-    EXPECT_TRUE(expected._images.count("game/05_UI/bg/game01.png"));
-    EXPECT_TRUE(expected._images.count("game/skeleton/model/model.png")) << "an atlas page";
-    EXPECT_EQ(expected._skeletons.at("game/skeleton/model/model.json"), "game/skeleton/model/model.atlas");
-
-    preloader->asyncPreload("game/json/game01.json", nullptr, {});
-    preloader->asyncPreloadSpine("game/skeleton/hairBack/hairBack.json", "game/skeleton/hairBack/hairBack.atlas",
-                                 nullptr, {});
-    ASSERT_TRUE(waitForCompletions(2));
-    auto* textures = engine::Director::getInstance()->getTextureCache();
-    for (const std::string& image : expected._images)
-        EXPECT_TRUE(textures->getTextureForKey(image)) << image;
-    for (const auto& [json, atlas] : expected._skeletons)
-        EXPECT_TRUE(ZKSkeletonDataCache::getInstance()->getSkeletonData(json.c_str())) << json;
-    EXPECT_TRUE(ZKSkeletonDataCache::getInstance()->getSkeletonData("game/skeleton/hairBack/hairBack.json"));
-}
-
 TEST_F(Preload, EveryLayoutOfTheAssetPackPreloadsWithoutALogLine) {
     const std::string json = kAssets + "/game/json";
     if (!std::filesystem::exists(json)) GTEST_SKIP() << "no asset pack";
@@ -225,13 +200,43 @@ TEST_F(Preload, TwoRequestsInOneFrameAreReadInParallelAndHandledOneAfterTheOther
 }
 
 // Loading threads upload on contexts of their own where the view gives them, and leave it to the
-// main thread where it does not; either way the picture must be whole on the view's context.
-class PreloadedPicture : public Preload, public ::testing::WithParamInterface<bool> {};
+// main thread where it does not; either way everything must be in place on the view's context.
+class PreloadUploads : public Preload, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        Preload::SetUp();
+        if (IsSkipped()) return;
+        if (!GetParam()) gl.useViewWithoutUploadContexts();
+        ASSERT_EQ(engine::Director::getInstance()->getOpenGLView()->getUploadContext(0) != nullptr, GetParam());
+    }
+};
 
-TEST_P(PreloadedPicture, DrawsOnTheViewWhicheverThreadUploadedIt) {
-    const bool workersUpload = GetParam();
-    if (!workersUpload) gl.useViewWithoutUploadContexts();
-    ASSERT_EQ(engine::Director::getInstance()->getOpenGLView()->getUploadContext(0) != nullptr, workersUpload);
+TEST_P(PreloadUploads, TheDressingScenesWholeResourceSetIsInTheCachesByCompletion) {
+    if (!std::filesystem::exists(kAssets + "/game/json/game01.json")) GTEST_SKIP() << "no asset pack";
+    engine::FileUtils::getInstance()->addSearchPath(kAssets, true);
+    auto tree = ZKLayerJson::readJsonFromFile("game/json/game01.json");
+    ASSERT_TRUE(tree);
+    PreloadJsonResourceInfo expected;
+    ZKLayerJson2x::parseJsonPreloadRoot(*tree, expected);
+    ASSERT_FALSE(expected._images.empty());
+    ASSERT_FALSE(expected._skeletons.empty());
+    EXPECT_TRUE(expected._images.count("game/05_UI/bg/game01.png"));
+    EXPECT_TRUE(expected._images.count("game/skeleton/model/model.png")) << "an atlas page";
+    EXPECT_EQ(expected._skeletons.at("game/skeleton/model/model.json"), "game/skeleton/model/model.atlas");
+
+    preloader->asyncPreload("game/json/game01.json", nullptr, {});
+    preloader->asyncPreloadSpine("game/skeleton/hairBack/hairBack.json", "game/skeleton/hairBack/hairBack.atlas",
+                                 nullptr, {});
+    ASSERT_TRUE(waitForCompletions(2));
+    auto* textures = engine::Director::getInstance()->getTextureCache();
+    for (const std::string& image : expected._images)
+        EXPECT_TRUE(textures->getTextureForKey(image)) << image;
+    for (const auto& [json, atlas] : expected._skeletons)
+        EXPECT_TRUE(ZKSkeletonDataCache::getInstance()->getSkeletonData(json.c_str())) << json;
+    EXPECT_TRUE(ZKSkeletonDataCache::getInstance()->getSkeletonData("game/skeleton/hairBack/hairBack.json"));
+}
+
+TEST_P(PreloadUploads, APictureDrawsOnTheView) {
     // Wider than one upload band, so that the main thread's upload takes several.
     constexpr int kWidth = 1024, kHeight = 300;
     const engine::Color4B colour{200, 40, 90, 255};
@@ -258,7 +263,7 @@ TEST_P(PreloadedPicture, DrawsOnTheViewWhicheverThreadUploadedIt) {
             << "row offset " << dy;
 }
 
-INSTANTIATE_TEST_SUITE_P(Uploads, PreloadedPicture, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Threads, PreloadUploads, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& parameter) {
                              return parameter.param ? "OnLoadingThreads" : "OnTheMainThread";
                          });
