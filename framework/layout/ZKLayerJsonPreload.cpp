@@ -50,7 +50,7 @@ ZKLayerJsonPreload* ZKLayerJsonPreload::getInstance() {
 }
 
 ZKLayerJsonPreload::ZKLayerJsonPreload() {
-    for (std::size_t slot = 0; slot < kWorkerCount; ++slot) _threads.emplace_back([this, slot] { workerRun(slot); });
+    for (std::size_t slot = 0; slot < kWorkerCount; ++slot) _threads.emplace_back([this, slot] { parseJsonThreadRun(slot); });
     // Its timers and results live on the director: the workers end with it, before static objects.
     director()->addDestroyHook([this] { stopWorkers(); });
 }
@@ -68,7 +68,7 @@ void ZKLayerJsonPreload::stopWorkers() {
     _jobs.clear();
     std::lock_guard lock(_resultMutex);
     _decodedPictures.clear();
-    _finished.clear();
+    _results.clear();
     _uploads.clear();
     _upload.reset();
 }
@@ -101,6 +101,10 @@ void ZKLayerJsonPreload::postRequest(const char* jsonFile, const char* atlasFile
             info->_uploadContexts.push_back(std::move(context));
         }
     }
+    asyncPreload(std::move(info));
+}
+
+void ZKLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> info) {
     {
         std::lock_guard lock(_requestMutex);
         _requests.push_back(std::move(info));
@@ -131,7 +135,7 @@ void ZKLayerJsonPreload::updateCheckTimer() {
 
 // ----- Workers -----
 
-void ZKLayerJsonPreload::workerRun(std::size_t slot) {
+void ZKLayerJsonPreload::parseJsonThreadRun(std::size_t slot) {
     engine::lowerCurrentThreadPriority();
     for (;;) {
         std::unique_ptr<PreloadInfo> request;
@@ -299,7 +303,7 @@ void ZKLayerJsonPreload::buildSkeletons(const Result& result) {
 void ZKLayerJsonPreload::partDone(const Result& result) {
     if (--result->_partsLeft > 0) return;
     std::lock_guard lock(_resultMutex);
-    _finished.push_back(result);
+    _results.push_back(result);
 }
 
 // ----- Main thread -----
@@ -310,7 +314,7 @@ void ZKLayerJsonPreload::onCheckPreloadTimer(float dt) {
     {
         std::lock_guard lock(_resultMutex);
         nested.swap(_nested);
-        finished.swap(_finished);
+        finished.swap(_results);
         for (DecodedPicture& picture : _decodedPictures) _uploads.push_back(std::move(picture));
         _decodedPictures.clear();
     }

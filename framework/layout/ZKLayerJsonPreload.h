@@ -112,13 +112,14 @@ private:
 
     ZKLayerJsonPreload();
 
-    // Posts the start event, then queues the request.
+    // Posts the start event, then queues the request with asyncPreload.
     void postRequest(const char* jsonFile, const char* atlasFile, void* userData, PreloadCallback callback,
                      std::vector<std::string> outerFiles = {});
+    void asyncPreload(std::unique_ptr<PreloadInfo> info);
     void queueJobs(std::vector<Job> jobs);
 
     // ----- Worker threads (`slot` picks the upload context) -----
-    void workerRun(std::size_t slot);
+    void parseJsonThreadRun(std::size_t slot);
     // Main thread, when the director goes: wakes the workers and joins them.
     void stopWorkers();
     void runRequest(std::unique_ptr<PreloadInfo> request);
@@ -156,8 +157,8 @@ private:
 
     std::deque<NestedLayouts> _nested;
     std::deque<DecodedPicture> _decodedPictures;
-    std::deque<Result> _finished;
-    std::mutex _resultMutex;  // guards _nested, _decodedPictures and _finished
+    std::deque<Result> _results;
+    std::mutex _resultMutex;  // guards _nested, _decodedPictures and _results
 
     // Main thread only.
     int _taskCount = 0;  // asked and not yet completed
