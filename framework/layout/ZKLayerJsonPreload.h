@@ -157,7 +157,7 @@ private:
 
     std::deque<NestedLayouts> _nested;
     std::deque<DecodedPicture> _decodedPictures;
-    std::deque<Result> _results;
+    std::deque<Result> _results;  // done, waiting for the main thread to complete them
     std::mutex _resultMutex;  // guards _nested, _decodedPictures and _results
 
     // Main thread only.
