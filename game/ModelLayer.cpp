@@ -23,6 +23,7 @@ constexpr const char* kChangeParticle = "particles/change.plist";
 constexpr int kChangeParticleZOrder = 1000;
 constexpr int kHairFrontZOrder = 500;
 constexpr int kHairBackZOrder = -1;
+constexpr int kLightHolderZOrder = -1;
 constexpr const char* kSizeChangeKey = "canAniChangeModelSize";
 constexpr int64_t kSizeChangeMs = 500;
 constexpr float kSizeChangeSeconds = 0.5f;
@@ -62,6 +63,9 @@ bool ModelLayer::init(ZKLayerJson* layout) {
     _hairBack = layout->getSubSkeleton("hairBackSpine");
     if (_hairFront) _hairFront->setLocalZOrder(kHairFrontZOrder);
     if (_hairBack) _hairBack->setLocalZOrder(kHairBackZOrder);
+    _lightHolder = engine::Node::create();
+    _modelSkeleton->addChild(_lightHolder, kLightHolderZOrder);
+    stackBehindBody();
 
     _modelInfo = std::make_unique<ModelInfo>();
     _modelInfo->size = Big;
@@ -128,6 +132,13 @@ void ModelLayer::changeModelBigOrSmall(ModelSize target, ModelSize from, bool an
         _modelSkeleton->setScale(targetScale);
     }
     setModelSize(target);
+}
+
+// Re-setting a z-order makes the node the last of its z-order, so this order is the drawing
+// order among equal z-orders.
+void ModelLayer::stackBehindBody() {
+    for (engine::Node* layer : {static_cast<engine::Node*>(_wings), static_cast<engine::Node*>(_hairBack), _lightHolder})
+        if (layer) layer->setLocalZOrder(layer->getLocalZOrder());
 }
 
 // ----- First look and clearing -----

@@ -173,6 +173,11 @@ private:
     void putOnMask();
     void removeBelt();
     void removeWings();
+    // Wings, back hair and the lights' holder share the body's z-order -1 and are stacked by
+    // arrival: wings farthest back, then her long hair, then the lights.
+    void stackBehindBody();
+    // Where a new piece of the category goes: the lights' holder for lights, else the body.
+    engine::Node* pieceParent(UIStyle style, int index) const;
     void playSlotSparkles(const char* left, const char* right);
     // The body's eye and lip events.
     void refreshMakeUpFrame(const skeletal::Event& event);
@@ -194,6 +199,9 @@ private:
     ZKSkeletonAnimation* _hairFront = nullptr;      // owned by the layout
     ZKSkeletonAnimation* _hairBack = nullptr;       // owned by the layout
     ZKSkeletonAnimation* _wings = nullptr;          // child of the body while worn
+    // Child of the body at its origin: the lights, with their own z-orders among themselves, lie
+    // between her back hair and her body.
+    engine::Node* _lightHolder = nullptr;
     std::unique_ptr<ModelInfo> _modelInfo;
     ZKSprite* _beltSprite = nullptr;  // child of the body while worn
     int _coatNo = -1, _sleeveNo = -1, _beltNo = -1;

@@ -226,6 +226,7 @@ bool ModelLayer::changeModelWing(int n) {
                                                      "game/skeleton/wings/wings.atlas", 1.0f);
         if (_wings) {
             _modelSkeleton->addChild(_wings, kWingsZOrder);
+            stackBehindBody();
             _wings->playAnimation("aniIdle", true, 0);
             _modelSkeleton->bindNodeToBone(_wings, "wings", engine::Vec2(0, 0), false, 0, false, 1.0f);
             std::string picture = formatPath("game/04_dressUp/07_wing/wing/wing%03i.png", n);

@@ -92,9 +92,10 @@ bool ModelLayer::createMoveDressDesign(UIStyle style, int index, int n, ZKTouchE
         return true;
     }
 
+    engine::Node* parent = pieceParent(style, index);
     engine::Vec2 position;
     if (touch && touch->touch) {
-        position = _modelSkeleton->convertToNodeSpace(touch->touch->getLocation());
+        position = parent->convertToNodeSpace(touch->touch->getLocation());
     } else {
         engine::Node* area = _layout ? _layout->getSubNode(getCheckLayerKey(style, index).c_str()) : nullptr;
         if (!area) {
@@ -104,7 +105,7 @@ bool ModelLayer::createMoveDressDesign(UIStyle style, int index, int n, ZKTouchE
         const engine::Size& size = area->getContentSize();
         engine::Vec2 centre(size.width / 2, size.height / 2);
         if (style == DressDesign && index == 5) centre.x = size.width / 5 * (ZKUtils::randomInt(2) == 0 ? 1 : 4);
-        position = _modelSkeleton->convertToNodeSpace(area->convertToWorldSpace(centre));
+        position = parent->convertToNodeSpace(area->convertToWorldSpace(centre));
     }
 
     ZKSprite* piece = ZKSprite::spriteWithFile(path.c_str());
@@ -115,15 +116,21 @@ bool ModelLayer::createMoveDressDesign(UIStyle style, int index, int n, ZKTouchE
     piece->setPosition(position);
     piece->setTouchSwallowsTouches(false);
     const FreePieceCategory* category = freePieceCategory(style, index);
-    _modelSkeleton->addChild(piece, category ? category->restZOrder : 0);
+    parent->addChild(piece, category ? category->restZOrder : 0);
     if (style == DressDesign && index == 5) playSpriteBreatheLightAni(piece);
     if (attach) addToDressDesignVector(piece, style, index, true);
     return true;
 }
 
+engine::Node* ModelLayer::pieceParent(UIStyle style, int index) const {
+    bool light = style == DressDesign && index == 5;
+    return light && _lightHolder ? _lightHolder : static_cast<engine::Node*>(_modelSkeleton);
+}
+
 void ModelLayer::moveDressDesign(ZKTouchEvent* touch) {
     if (!_movingPiece || !_modelSkeleton || !touch || !touch->touch) return;
-    _movingPiece->setPosition(_modelSkeleton->convertToNodeSpace(touch->touch->getLocation()));
+    if (engine::Node* parent = _movingPiece->getParent())
+        _movingPiece->setPosition(parent->convertToNodeSpace(touch->touch->getLocation()));
 }
 
 void ModelLayer::playSpriteBreatheLightAni(ZKSprite* sprite) {

@@ -15,6 +15,20 @@ namespace engine {
 
 GLView::~GLView() = default;
 
+std::shared_ptr<GLUploadContext> GLView::getUploadContext(std::size_t slot) {
+    if (_uploadContextsRefused) return nullptr;
+    while (_uploadContexts.size() <= slot) {
+        std::unique_ptr<GLUploadContext> context = createUploadContext();
+        if (!context) {
+            _uploadContextsRefused = true;
+            _uploadContexts.clear();
+            return nullptr;
+        }
+        _uploadContexts.push_back(std::move(context));
+    }
+    return _uploadContexts[slot];
+}
+
 void GLView::setFrameSize(float width, float height) {
     _frameSize = {width, height};
     updateDesignResolution();

@@ -3,12 +3,15 @@
 // feeds touches and device keys. The host implements one per platform (window, headless).
 #pragma once
 
+#include "engine/base/GLUploadContext.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Event.h"
 #include "engine/math/Geometry.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -29,6 +32,10 @@ public:
     virtual void swapBuffers() = 0;
     // Closes the surface; the host's loop ends.
     virtual void end() = 0;
+
+    // Main thread. The upload context of one loading thread (`slot` tells the threads apart),
+    // made on first use; null where the platform gives none. Holders keep it past the view.
+    std::shared_ptr<GLUploadContext> getUploadContext(std::size_t slot);
 
     // Frame buffer size in pixels.
     const Size& getFrameSize() const { return _frameSize; }
@@ -70,6 +77,12 @@ public:
 protected:
     GLView() = default;
 
+    // A context sharing this view's textures, not current anywhere; null (the default) where the
+    // platform has none. Called on the main thread with the view's context current.
+    virtual std::unique_ptr<GLUploadContext> createUploadContext() { return nullptr; }
+    // For views whose upload contexts must go before their surface does.
+    void dropUploadContexts() { _uploadContexts.clear(); }
+
 private:
     static constexpr int kMaxTouches = 10;
 
@@ -86,6 +99,9 @@ private:
 
     // Fingers down, by platform id; each Touch gets the lowest free small id (mouse: 0).
     std::map<intptr_t, RefPtr<Touch>> _touches;
+
+    std::vector<std::shared_ptr<GLUploadContext>> _uploadContexts;  // by slot
+    bool _uploadContextsRefused = false;  // the platform gave none: not asked again
 };
 
 }  // namespace engine

@@ -182,7 +182,7 @@ long FileUtils::getFileSize(const std::string& filename) const {
     return static_cast<long>(info.st_size);
 }
 
-bool FileUtils::readFile(const std::string& filename, std::string& contents) const {
+bool FileUtils::readFile(const std::string& filename, std::string& contents, std::size_t limit) const {
     contents.clear();
     std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
@@ -193,8 +193,8 @@ bool FileUtils::readFile(const std::string& filename, std::string& contents) con
     }
     char buffer[64 * 1024];
     bool ok = true;
-    for (;;) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
+    while (contents.size() < limit) {
+        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - contents.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             log(kTag, "cannot read %s: %s", path.c_str(), std::strerror(errno));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -40,8 +41,10 @@ public:
     // --- Whole-file reads (names resolved as above). Empty and logged on failure. ---
     std::vector<uint8_t> getDataFromFile(const std::string& filename) const;
     std::string getStringFromFile(const std::string& filename) const;
-    // The same, telling an empty file from a missing one.
-    bool readFile(const std::string& filename, std::string& contents) const;
+    // The same, telling an empty file from a missing one; at most `limit` bytes from the start
+    // (a header, say) when given.
+    bool readFile(const std::string& filename, std::string& contents,
+                  std::size_t limit = std::numeric_limits<std::size_t>::max()) const;
 
     // --- Writes, to a path used as given. Atomic: a temporary file beside the target, flushed to
     // disk and renamed over it, so a crash leaves the old or the new file, never half of one. ---

@@ -11,6 +11,36 @@ namespace engine {
 
 namespace {
 
+const EGLint kContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+
+// Bound to a one-pixel pbuffer of its own: a surface may be current on one thread only.
+class EglUploadContext : public GLUploadContext {
+public:
+    EglUploadContext(std::shared_ptr<EglHeadlessContext> owner, EGLDisplay display, EGLContext context,
+                     EGLSurface surface)
+        : _owner(std::move(owner)), _display(display), _context(context), _surface(surface) {}
+    ~EglUploadContext() override {
+        eglDestroySurface(_display, _surface);
+        eglDestroyContext(_display, _context);
+    }
+
+    bool makeCurrent() override {
+        if (eglMakeCurrent(_display, _surface, _surface, _context)) return true;
+        log("EglHeadlessContext", "an upload context cannot be made current (error 0x%x)", eglGetError());
+        return false;
+    }
+    void release() override {
+        glFinish();
+        eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+
+private:
+    std::shared_ptr<EglHeadlessContext> _owner;  // its display must outlive this context
+    EGLDisplay _display;
+    EGLContext _context;
+    EGLSurface _surface;
+};
+
 EGLDisplay openDisplay() {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -57,9 +87,8 @@ std::shared_ptr<EglHeadlessContext> EglHeadlessContext::create(const GLContextAt
         return nullptr;
     }
     eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     context->_context =
-        eglCreateContext(context->_display, context->_config, EGL_NO_CONTEXT, contextAttributes);
+        eglCreateContext(context->_display, context->_config, EGL_NO_CONTEXT, kContextAttributes);
     if (context->_context == EGL_NO_CONTEXT) {
         log("EglHeadlessContext", "cannot create a GLES2 context (error 0x%x)", eglGetError());
         return nullptr;
@@ -93,6 +122,20 @@ bool EglHeadlessContext::makeCurrent(EGLSurface surface) {
     if (eglMakeCurrent(_display, surface, surface, _context)) return true;
     log("EglHeadlessContext", "eglMakeCurrent failed (error 0x%x)", eglGetError());
     return false;
+}
+
+std::unique_ptr<GLUploadContext> EglHeadlessContext::createUploadContext() {
+    EGLContext shared = eglCreateContext(_display, _config, _context, kContextAttributes);
+    if (shared == EGL_NO_CONTEXT) {
+        log("EglHeadlessContext", "cannot create an upload context (error 0x%x)", eglGetError());
+        return nullptr;
+    }
+    EGLSurface surface = createSurface(1, 1);
+    if (surface == EGL_NO_SURFACE) {
+        eglDestroyContext(_display, shared);
+        return nullptr;
+    }
+    return std::make_unique<EglUploadContext>(shared_from_this(), _display, shared, surface);
 }
 
 void EglHeadlessContext::swapBuffers(EGLSurface surface) {

@@ -1,8 +1,9 @@
 // EglHeadlessContext.h — a GLES2 context without a display server (Mesa's surfaceless EGL
 // platform), and off-screen pbuffer surfaces to draw into. Used by the headless view of the host
-// and by the rendering tests. Main thread only.
+// and by the rendering tests. Main thread only, apart from the upload contexts it makes.
 #pragma once
 
+#include "engine/base/GLUploadContext.h"
 #include "engine/platform/GLContextAttrs.h"
 
 #include <EGL/egl.h>
@@ -11,7 +12,7 @@
 
 namespace engine {
 
-class EglHeadlessContext {
+class EglHeadlessContext : public std::enable_shared_from_this<EglHeadlessContext> {
 public:
     // Null (logged) when EGL offers no display or no config with these bit depths.
     static std::shared_ptr<EglHeadlessContext> create(const GLContextAttrs& attrs);
@@ -25,6 +26,9 @@ public:
     // Makes the context current on `surface` for this thread.
     bool makeCurrent(EGLSurface surface);
     void swapBuffers(EGLSurface surface);
+    // A context in this one's share group, for a loading thread; it keeps this context alive.
+    // Null (logged) when EGL refuses it.
+    std::unique_ptr<GLUploadContext> createUploadContext();
 
 private:
     EglHeadlessContext() = default;

@@ -27,6 +27,9 @@ public:
     // Makes this view's surface current again (after another view was used).
     bool makeCurrent();
 
+protected:
+    std::unique_ptr<GLUploadContext> createUploadContext() override { return _context->createUploadContext(); }
+
 private:
     std::shared_ptr<EglHeadlessContext> _context;
     EGLSurface _surface = EGL_NO_SURFACE;

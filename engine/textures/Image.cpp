@@ -1,55 +1,27 @@
-// Image.cpp — PNG decoding and encoding through libpng. libpng reports errors by longjmp, so each
-// function that sets the jump point keeps only trivially destructible locals, and the libpng state
-// and buffers belong to its caller: a jump out of a malformed file leaks nothing and skips no
-// destructor.
+// Image.cpp — whole pictures: decoding through the PNG reader, and encoding through libpng, which
+// reports errors by longjmp: the function that sets the jump point keeps only trivially
+// destructible locals, and the libpng state and buffers belong to its caller.
 #include "engine/textures/Image.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/textures/PngErrorHandler.h"
+#include "engine/textures/PngReader.h"
 
 #include <png.h>
 
 #include <atomic>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "Image";
-// Larger pictures are refused before any memory is reserved for them.
-constexpr png_uint_32 kMaxSide = 16384;
 
 std::atomic<bool> s_premultiplyPNG{true};
 
-// Where libpng's error handler leaves its message before jumping back.
-struct PngError {
-    char message[160] = "unknown error";
-};
-
-void onPngError(png_structp png, png_const_charp message) {
-    auto* error = static_cast<PngError*>(png_get_error_ptr(png));
-    std::snprintf(error->message, sizeof error->message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-// Warnings (odd colour profiles, extra chunks) do not stop a decode.
-void onPngWarning(png_structp, png_const_charp) {}
-
-struct MemoryReader {
-    const uint8_t* data;
-    std::size_t size;
-    std::size_t offset;
-};
-
-void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
-    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-    if (length > reader->size - reader->offset) png_error(png, "file is truncated");
-    std::memcpy(out, reader->data + reader->offset, length);
-    reader->offset += length;
-}
 
 void writeToVector(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -64,97 +36,12 @@ void writeToVector(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
-// Own libpng's state from outside the functions that setjmp, so a jump never skips them.
-struct PngReadState {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngReadState() { png_destroy_read_struct(&png, &info, nullptr); }
-};
-
+// Owns libpng's state from outside the function that setjmps, so a jump never skips it.
 struct PngWriteState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngWriteState() { png_destroy_write_struct(&png, &info); }
 };
-
-void premultiplyColours(uint8_t* pixels, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; i += 4) {
-        unsigned alpha = pixels[i + 3];
-        if (alpha == 255) continue;
-        for (int c = 0; c < 3; ++c) pixels[i + c] = uint8_t((pixels[i + c] * alpha + 127) / 255);
-    }
-}
-
-// Runs on each row as libpng finishes it, while the row is still in the cache.
-void premultiplyRow(png_structp, png_row_infop row, png_bytep pixels) {
-    premultiplyColours(pixels, row->rowbytes);
-}
-
-// Reads the header and sets the transformations that turn any PNG into RGBA8 (premultiplied when
-// asked).
-bool readHeader(png_structp png, png_infop info, std::size_t fileSize, bool premultiply, png_uint_32& width,
-                png_uint_32& height) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_user_limits(png, kMaxSide, kMaxSide);
-    // Each chunk's CRC already rejects damaged data; zlib's second checksum over every byte adds
-    // nothing but time.
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-    png_read_info(png, info);
-    int bitDepth = 0, colorType = 0;
-    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    // Deflate packs at most about 1032 bytes into one: a file too short for its claimed size is
-    // refused before memory is reserved for it. (Interlacing only adds bytes.)
-    double packedBytes = (double(width) * png_get_channels(png, info) * bitDepth / 8 + 1) * height;
-    if (packedBytes > 1040.0 * double(fileSize) + 4096) png_error(png, "file too short for its picture size");
-
-    // Palette, grey below 8 bits and tRNS become 8-bit RGB(A); 16-bit channels drop to 8.
-    png_set_expand(png);
-    png_set_scale_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    if (premultiply) png_set_read_user_transform_fn(png, premultiplyRow);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != std::size_t(width) * 4) png_error(png, "unexpected row layout");
-    return true;
-}
-
-bool readRows(png_structp png, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_read_image(png, rows);
-    png_read_end(png, nullptr);
-    return true;
-}
-
-// Decodes any PNG to RGBA8 rows, top row first.
-bool decodePng(const uint8_t* data, std::size_t size, bool premultiply, std::vector<uint8_t>& pixels,
-               png_uint_32& width, png_uint_32& height, PngError& error) {
-    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-        std::snprintf(error.message, sizeof error.message, "not a PNG file");
-        return false;
-    }
-    PngReadState state;
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
-    if (!state.png || !(state.info = png_create_info_struct(state.png))) {
-        std::snprintf(error.message, sizeof error.message, "out of memory");
-        return false;
-    }
-    MemoryReader reader{data, size, 0};
-    png_set_read_fn(state.png, &reader, readFromMemory);
-    if (!readHeader(state.png, state.info, size, premultiply, width, height)) return false;
-
-    std::vector<png_bytep> rows;
-    try {
-        pixels.resize(std::size_t(width) * height * 4);
-        rows.resize(height);
-    } catch (const std::bad_alloc&) {
-        std::snprintf(error.message, sizeof error.message, "no memory for %u x %u pixels", width, height);
-        return false;
-    }
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + std::size_t(y) * width * 4;
-    return readRows(state.png, rows.data());
-}
 
 bool writeRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
@@ -200,23 +87,36 @@ bool Image::initWithImageData(const uint8_t* data, std::size_t size) {
     return decode(data, size, isPNGPremultipliedAlphaEnabled(), "PNG data");
 }
 
+bool Image::initWithImageData(const uint8_t* data, std::size_t size, bool premultiply, const std::string& source) {
+    return decode(data, size, premultiply, source.c_str());
+}
+
 bool Image::decode(const uint8_t* data, std::size_t size, bool premultiply, const char* source) {
-    std::vector<uint8_t> pixels;
-    png_uint_32 width = 0, height = 0;
-    PngError error;
-    if (!data || !decodePng(data, size, premultiply, pixels, width, height, error)) {
-        log(kTag, "cannot decode %s: %s", source, data ? error.message : "no data");
+    PngReader reader;
+    PixelBuffer pixels;
+    bool decoded = reader.open(data, size, premultiply);
+    if (decoded) {
+        try {
+            pixels.resize(std::size_t(reader.getWidth()) * std::size_t(reader.getHeight()) * 4);
+        } catch (const std::bad_alloc&) {
+            log(kTag, "cannot decode %s: no memory for %d x %d pixels", source, reader.getWidth(), reader.getHeight());
+            return false;
+        }
+        decoded = reader.readRows(pixels.data(), reader.getHeight());
+    }
+    if (!decoded) {
+        log(kTag, "cannot decode %s: %s", source, reader.getError());
         return false;
     }
     _pixels = std::move(pixels);
-    _width = int(width);
-    _height = int(height);
+    _width = reader.getWidth();
+    _height = reader.getHeight();
     _premultipliedAlpha = premultiply;
     return true;
 }
 
 bool Image::initWithRawData(const uint8_t* pixels, int width, int height, bool premultipliedAlpha) {
-    if (!pixels || width <= 0 || height <= 0 || unsigned(width) > kMaxSide || unsigned(height) > kMaxSide) {
+    if (!pixels || width <= 0 || height <= 0 || width > PngReader::kMaxSide || height > PngReader::kMaxSide) {
         log(kTag, "initWithRawData: refusing a %d x %d picture", width, height);
         return false;
     }

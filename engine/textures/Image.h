@@ -7,10 +7,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// Leaves new elements unset: a decode writes every pixel, and zeroing megabytes first would be a
+// pass over memory of its own.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* place, Args&&... args) {
+        ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBuffer = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
 class Image : public Ref {
 public:
@@ -30,9 +54,11 @@ public:
     static void setPNGPremultipliedAlphaEnabled(bool enabled);
     static bool isPNGPremultipliedAlphaEnabled();
 
-    // Decodes with an explicit choice instead of the process-wide switch (the texture cache's
-    // worker uses it so that a later flip of the switch does not reach a queued load).
+    // Decode with an explicit choice instead of the process-wide switch (the loading threads use
+    // them so that a later flip of the switch does not reach a queued load). `source` names the
+    // bytes in the log.
     bool initWithImageFile(const std::string& path, bool premultiply);
+    bool initWithImageData(const uint8_t* data, std::size_t size, bool premultiply, const std::string& source);
 
     // Encodes the pixels as they are (premultiplied pixels stay premultiplied) to an RGBA8 PNG.
     // Empty on failure (logged).
@@ -55,7 +81,7 @@ private:
     // Logs failures naming `source` (a path, or what the bytes are).
     bool decode(const uint8_t* data, std::size_t size, bool premultiply, const char* source);
 
-    std::vector<uint8_t> _pixels;
+    PixelBuffer _pixels;
     int _width = 0;
     int _height = 0;
     bool _premultipliedAlpha = false;

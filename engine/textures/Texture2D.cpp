@@ -5,11 +5,17 @@
 #include "engine/platform/Log.h"
 #include "engine/textures/GLErrors.h"
 #include "engine/textures/Image.h"
+#include "engine/textures/PngReader.h"
+
+#include <algorithm>
+#include <new>
 
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "Texture2D";
+// Small enough to stay in a core's cache between its decode and its upload.
+constexpr std::size_t kPngBandBytes = 256 * 1024;
 
 GLenum glFormat(Texture2D::PixelFormat format) {
     return format == Texture2D::PixelFormat::A8 ? GL_ALPHA : GL_RGBA;
@@ -71,6 +77,30 @@ bool Texture2D::initWithSize(PixelFormat format, int pixelsWide, int pixelsHigh,
     _pixelsHigh = pixelsHigh;
     _premultipliedAlpha = premultipliedAlpha;
     return upload(nullptr);
+}
+
+bool Texture2D::initWithPngReader(PngReader& reader, const char* source) {
+    const int width = reader.getWidth(), height = reader.getHeight();
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    // An interlaced picture is complete only after its last pass.
+    const int bandRows = reader.isInterlaced() ? height : std::max(1, int(kPngBandBytes / rowBytes));
+    PixelBuffer band;
+    try {
+        band.resize(std::size_t(bandRows) * rowBytes);
+    } catch (const std::bad_alloc&) {
+        log(kTag, "cannot decode %s: no memory for %d x %d pixels", source, width, bandRows);
+        return false;
+    }
+    if (!initWithSize(PixelFormat::RGBA8888, width, height, reader.isPremultiplied())) return false;
+    for (int row = 0; row < height; row += bandRows) {
+        const int rows = std::min(bandRows, height - row);
+        if (!reader.readRows(band.data(), rows)) {
+            log(kTag, "cannot decode %s: %s", source, reader.getError());
+            return false;
+        }
+        updateWithData(band.data(), 0, row, width, rows);
+    }
+    return true;
 }
 
 bool Texture2D::initWithImageDeferred(Image* image) {

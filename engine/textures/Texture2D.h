@@ -11,6 +11,7 @@
 namespace engine {
 
 class Image;
+class PngReader;
 
 class Texture2D : public Ref {
 public:
@@ -31,6 +32,11 @@ public:
     // Overwrites the rectangle at pixel (x, y) (row y counted from the first row of the data) with
     // tightly packed pixels of this texture's format. False (logged) when it leaves the texture.
     bool updateWithData(const void* pixels, int x, int y, int width, int height);
+
+    // Decodes what is left of `reader`'s picture into a texture of its size, a band of rows at a
+    // time, so that each band reaches GL while it is still in the cache (any thread with a current
+    // context). False (logged, naming `source`) when the data is damaged or GL refuses.
+    bool initWithPngReader(PngReader& reader, const char* source);
 
     // Linear filtering (the default) or nearest-pixel filtering.
     void setAntiAliasTexParameters();

@@ -7,6 +7,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/ThreadPriority.h"
 #include "engine/textures/Image.h"
 
 #include <cassert>
@@ -126,6 +127,7 @@ void TextureCache::Impl::enqueue(Job job) {
 }
 
 void TextureCache::Impl::runWorker() {
+    lowerCurrentThreadPriority();
     for (;;) {
         Job job;
         {

@@ -1,13 +1,16 @@
-// ZKLayerJsonPreload.cpp — the request and result queues, the worker loop, and the main-thread
-// side: picking up one result at a time, having its pictures decoded by both workers and uploading
-// them within a budget per frame, sending its skeletons back to a worker, and completing it with
-// the callback and the completion event.
+// ZKLayerJsonPreload.cpp — the request and job queues and the worker loop (parsing a request,
+// loading its pictures onto the workers' upload contexts, building its skeletons), and the main
+// thread's side: asking for nested layouts, uploading what the workers could not, and completing
+// requests with the callback and the completion event.
 #include "framework/layout/ZKLayerJsonPreload.h"
 
 #include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/ThreadPriority.h"
+#include "engine/textures/PngReader.h"
 #include "engine/textures/TextureCache.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJson1x.h"
@@ -18,19 +21,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <system_error>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 namespace {
 
-constexpr int kWorkerCount = 2;
+constexpr std::size_t kWorkerCount = 2;
 constexpr const char* kCheckTimerKey = "ZKLayerJsonPreload::onCheckPreloadTimer";
 using Clock = std::chrono::steady_clock;
-// Main-thread time per frame for picture uploads: the frame stays smooth while a scene preloads.
+// Main-thread time per frame for the uploads the workers could not do: the frame stays smooth.
 constexpr auto kUploadBudget = std::chrono::microseconds(3000);
 
 engine::Director* director() { return engine::Director::getInstance(); }
@@ -50,7 +49,7 @@ ZKLayerJsonPreload* ZKLayerJsonPreload::getInstance() {
 }
 
 ZKLayerJsonPreload::ZKLayerJsonPreload() {
-    for (int i = 0; i < kWorkerCount; ++i) _threads.emplace_back([this] { parseJsonThreadRun(); });
+    for (std::size_t slot = 0; slot < kWorkerCount; ++slot) _threads.emplace_back([this, slot] { workerRun(slot); });
     // Its timers and results live on the director: the workers end with it, before static objects.
     director()->addDestroyHook([this] { stopWorkers(); });
 }
@@ -63,6 +62,14 @@ void ZKLayerJsonPreload::stopWorkers() {
     _wakeCondition.notify_all();
     for (std::thread& thread : _threads) thread.join();
     _threads.clear();
+    // What was left holds upload contexts, which must go with their view.
+    _requests.clear();
+    _jobs.clear();
+    std::lock_guard lock(_resultMutex);
+    _decodedPictures.clear();
+    _finished.clear();
+    _uploads.clear();
+    _upload.reset();
 }
 
 // ----- Asking -----
@@ -85,10 +92,14 @@ void ZKLayerJsonPreload::postRequest(const char* jsonFile, const char* atlasFile
     info->_callback = std::move(callback);
     info->_userData = userData;
     info->_outerFiles = std::move(outerFiles);
-    asyncPreload(std::move(info));
-}
-
-void ZKLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> info) {
+    info->_premultiply = engine::Image::isPNGPremultipliedAlphaEnabled();
+    if (engine::GLView* view = director()->getOpenGLView()) {
+        for (std::size_t slot = 0; slot < kWorkerCount; ++slot) {
+            std::shared_ptr<engine::GLUploadContext> context = view->getUploadContext(slot);
+            if (!context) break;
+            info->_uploadContexts.push_back(std::move(context));
+        }
+    }
     {
         std::lock_guard lock(_requestMutex);
         _requests.push_back(std::move(info));
@@ -98,10 +109,18 @@ void ZKLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> info) {
     updateCheckTimer();
 }
 
+void ZKLayerJsonPreload::queueJobs(std::vector<Job> jobs) {
+    {
+        std::lock_guard lock(_requestMutex);
+        for (Job& job : jobs) _jobs.push_back(std::move(job));
+    }
+    _wakeCondition.notify_all();
+}
+
 void ZKLayerJsonPreload::updateCheckTimer() {
     engine::Scheduler* scheduler = director()->getScheduler();
     // Asked of the scheduler rather than remembered: a director reset drops its timers.
-    const bool needed = _taskCount > 0 || _busy;
+    const bool needed = _taskCount > 0;
     if (needed == scheduler->isScheduled(kCheckTimerKey, this)) return;
     if (needed)
         scheduler->schedule([this](float dt) { onCheckPreloadTimer(dt); }, this, 0, false, kCheckTimerKey);
@@ -111,56 +130,46 @@ void ZKLayerJsonPreload::updateCheckTimer() {
 
 // ----- Workers -----
 
-void ZKLayerJsonPreload::parseJsonThreadRun() {
+void ZKLayerJsonPreload::workerRun(std::size_t slot) {
+    engine::lowerCurrentThreadPriority();
     for (;;) {
         std::unique_ptr<PreloadInfo> request;
-        std::optional<DecodeJob> decode;
+        std::optional<Job> job;
         {
             std::unique_lock lock(_requestMutex);
-            _wakeCondition.wait(lock, [this] { return _stopping || !_decodeJobs.empty() || !_requests.empty(); });
+            _wakeCondition.wait(lock, [this] { return _stopping || !_jobs.empty() || !_requests.empty(); });
             if (_stopping) return;
-            if (!_decodeJobs.empty()) {
-                decode = std::move(_decodeJobs.front());
-                _decodeJobs.pop_front();
+            if (!_jobs.empty()) {
+                job = std::move(_jobs.front());
+                _jobs.pop_front();
             } else {
                 request = std::move(_requests.front());
                 _requests.pop_front();
             }
         }
-        if (decode) {
-            DecodedPicture picture = decodePicture(*decode);
-            std::lock_guard lock(_resultMutex);
-            _decodedPictures.push_back(std::move(picture));
-        } else {
+        if (!job)
             runRequest(std::move(request));
-        }
+        else if (job->kind == Job::Kind::Picture)
+            loadPicture(*job, slot);
+        else
+            buildSkeletons(job->result);
     }
-}
-
-ZKLayerJsonPreload::DecodedPicture ZKLayerJsonPreload::decodePicture(const DecodeJob& job) {
-    engine::RefPtr<engine::Image> image(new engine::Image());
-    image->release();
-    if (!image->initWithImageFile(job.fullPath, job.premultiply)) image = nullptr;  // logged; still counts
-    return {job.fullPath, std::move(image)};
 }
 
 void ZKLayerJsonPreload::runRequest(std::unique_ptr<PreloadInfo> request) {
-    std::unique_ptr<PreloadJsonResourceInfo> result;
-    if (request->_resultInfo) {
-        result = std::move(request->_resultInfo);
-        for (const auto& [json, atlas] : result->_skeletons)
-            ZKSkeletonDataCache::getInstance()->addSkeletonData(json.c_str(), atlas.c_str());
-        result->_skeletonsLoaded = true;
-    } else {
-        result = std::make_unique<PreloadJsonResourceInfo>();
-        result->_request = std::move(request);
-        if (result->_request->_atlasFile.empty())
-            parseJson(*result);
-        else
-            parseSpineJson(*result);
+    auto result = std::make_shared<PreloadJsonResourceInfo>();
+    result->_request = std::move(request);
+    if (result->_request->_atlasFile.empty())
+        parseJson(*result);
+    else
+        parseSpineJson(*result);
+    if (!result->_subLayouts.empty()) {
+        NestedLayouts nested{result->_request->_outerFiles, std::move(result->_subLayouts)};
+        nested.chain.push_back(result->_request->_jsonFile);
+        std::lock_guard lock(_resultMutex);
+        _nested.push_back(std::move(nested));
     }
-    std::lock_guard lock(_resultMutex);
-    _results.push_back(std::move(result));
+    queuePictures(result);
 }
 
 void ZKLayerJsonPreload::parseJson(PreloadJsonResourceInfo& result) {
@@ -202,113 +211,147 @@ bool ZKLayerJsonPreload::parseAtlasFile(const std::string& atlas, PreloadJsonRes
     return true;
 }
 
+void ZKLayerJsonPreload::queuePictures(const Result& result) {
+    engine::TextureCache* textures = director()->getTextureCache();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::set<std::string> pages;
+    for (const auto& [json, atlas] : result->_skeletons) {
+        PreloadJsonResourceInfo atlasPages;
+        parseAtlasFile(atlas, atlasPages);
+        for (const std::string& page : atlasPages._images) pages.insert(files->fullPathForFilename(page));
+    }
+    std::vector<std::pair<std::size_t, Job>> pictures;
+    for (const std::string& image : result->_images) {
+        std::string fullPath = files->fullPathForFilename(image);
+        if (fullPath.empty() || textures->getTextureForKey(fullPath)) continue;
+        // The header's size only; the worker that decodes it reads the rest.
+        constexpr std::size_t kPngHeaderBytes = 24;
+        std::string header;
+        if (!files->readFile(fullPath, header, kPngHeaderBytes)) continue;  // logged; nothing to wait for
+        const std::size_t pixels =
+            engine::PngReader::getPixelCount(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
+        const bool atlasPage = pages.count(fullPath) > 0;
+        pictures.emplace_back(pixels, Job{Job::Kind::Picture, result, std::move(fullPath), atlasPage});
+    }
+    // Largest first, so that both workers finish close together.
+    std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Job> jobs;
+    for (auto& picture : pictures) {
+        if (picture.second.atlasPage) ++result->_pagesLeft;
+        jobs.push_back(std::move(picture.second));
+    }
+    result->_partsLeft = jobs.size() + 1;
+    const bool pagesThere = result->_pagesLeft == 0;
+    if (!jobs.empty()) queueJobs(std::move(jobs));
+    if (pagesThere) buildSkeletons(result);
+}
+
+void ZKLayerJsonPreload::loadPicture(Job& job, std::size_t slot) {
+    const PreloadInfo& request = *job.result->_request;
+    engine::GLUploadContext* context =
+        slot < request._uploadContexts.size() ? request._uploadContexts[slot].get() : nullptr;
+    std::string file;
+    if (engine::FileUtils::getInstance()->readFile(job.fullPath, file) &&
+        (!context || !uploadOnWorker(*context, job, file))) {
+        engine::RefPtr<engine::Image> image(new engine::Image());
+        image->release();
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+        if (image->initWithImageData(bytes, file.size(), request._premultiply, job.fullPath)) {
+            std::lock_guard lock(_resultMutex);
+            _decodedPictures.push_back({std::move(job), std::move(image)});
+            return;
+        }
+    }
+    pictureLoaded(job, true);  // a picture that failed is logged and still counts
+}
+
+bool ZKLayerJsonPreload::uploadOnWorker(engine::GLUploadContext& context, const Job& job, const std::string& file) {
+    if (!context.makeCurrent()) return false;
+    {
+        // Made, cached and dropped while the context is current: a texture another thread cached
+        // first is deleted here.
+        engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
+        texture->release();
+        engine::PngReader reader;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+        if (!reader.open(bytes, file.size(), job.result->_request->_premultiply))
+            ZKLog("ZKLayerJsonPreload", "cannot decode %s: %s", job.fullPath.c_str(), reader.getError());
+        else if (texture->initWithPngReader(reader, job.fullPath.c_str()))
+            director()->getTextureCache()->addTexture(texture.get(), job.fullPath);
+    }
+    context.release();
+    return true;
+}
+
+void ZKLayerJsonPreload::pictureLoaded(const Job& job, bool onWorker) {
+    if (job.atlasPage && --job.result->_pagesLeft == 0) {
+        if (onWorker)
+            buildSkeletons(job.result);
+        else
+            queueJobs({Job{Job::Kind::Skeletons, job.result, {}}});
+    }
+    partDone(job.result);
+}
+
+void ZKLayerJsonPreload::buildSkeletons(const Result& result) {
+    for (const auto& [json, atlas] : result->_skeletons)
+        ZKSkeletonDataCache::getInstance()->addSkeletonData(json.c_str(), atlas.c_str());
+    partDone(result);
+}
+
+void ZKLayerJsonPreload::partDone(const Result& result) {
+    if (--result->_partsLeft > 0) return;
+    std::lock_guard lock(_resultMutex);
+    _finished.push_back(result);
+}
+
 // ----- Main thread -----
 
 void ZKLayerJsonPreload::onCheckPreloadTimer(float dt) {
-    uploadDecodedPictures(Clock::now() + kUploadBudget);
-    if (_busy) return;
-    std::unique_ptr<PreloadJsonResourceInfo> result;
+    std::deque<NestedLayouts> nested;
+    std::deque<Result> finished;
     {
         std::lock_guard lock(_resultMutex);
-        if (_results.empty()) return;
-        result = std::move(_results.front());
-        _results.pop_front();
-    }
-    --_taskCount;
-    const PreloadInfo& request = *result->_request;
-    for (const std::string& layout : result->_subLayouts) {
-        std::vector<std::string> chain = request._outerFiles;
-        chain.push_back(request._jsonFile);
-        if (std::find(chain.begin(), chain.end(), layout) != chain.end()) {
-            ZKLog("onCheckPreloadTimer", "%s nests itself through %s, not preloaded again", layout.c_str(),
-                  request._jsonFile.c_str());
-            continue;
-        }
-        postRequest(layout.c_str(), "", nullptr, {}, std::move(chain));
-    }
-    result->_subLayouts.clear();
-
-    if (result->_skeletonsLoaded) {
-        doCallback(std::move(result));
-    } else {
-        _imageCounter = 0;
-        _busy = true;
-        _current = std::move(result);
-        startLoadingPictures();
-    }
-    updateCheckTimer();
-}
-
-void ZKLayerJsonPreload::startLoadingPictures() {
-    engine::TextureCache* textures = director()->getTextureCache();
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::vector<std::pair<std::uintmax_t, DecodeJob>> jobs;
-    std::size_t cached = 0;
-    for (const std::string& image : _current->_images) {
-        std::string fullPath = files->fullPathForFilename(image);
-        if (fullPath.empty() || textures->getTextureForKey(fullPath)) {
-            ++cached;
-            continue;
-        }
-        std::error_code error;
-        std::uintmax_t size = std::filesystem::file_size(fullPath, error);
-        jobs.push_back({error ? 0 : size, DecodeJob{std::move(fullPath), engine::Image::isPNGPremultipliedAlphaEnabled()}});
-    }
-    // Largest first, so that the two workers finish close together.
-    std::stable_sort(jobs.begin(), jobs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    if (!jobs.empty()) {
-        {
-            std::lock_guard lock(_requestMutex);
-            for (auto& job : jobs) _decodeJobs.push_back(std::move(job.second));
-        }
-        _wakeCondition.notify_all();
-    }
-    if (_current->_images.empty()) onAsyncLoadImageCallback();
-    for (std::size_t i = 0; i < cached && _current; ++i) onAsyncLoadImageCallback();
-}
-
-void ZKLayerJsonPreload::uploadDecodedPictures(Clock::time_point deadline) {
-    {
-        std::lock_guard lock(_resultMutex);
+        nested.swap(_nested);
+        finished.swap(_finished);
         for (DecodedPicture& picture : _decodedPictures) _uploads.push_back(std::move(picture));
         _decodedPictures.clear();
     }
-    engine::TextureCache* textures = director()->getTextureCache();
-    while (!_uploads.empty() && Clock::now() < deadline) {
-        DecodedPicture& picture = _uploads.front();
-        if (picture.image) {
-            if (!_upload) _upload.emplace(picture.image);
-            if (!_upload->continueUntil(deadline)) return;  // the rest of it next frame
-            if (engine::Texture2D* texture = _upload->getTexture())
-                textures->addTexture(texture, picture.fullPath);
-            _upload.reset();
-        }
-        _uploads.pop_front();
-        onAsyncLoadImageCallback();  // a picture that fails still counts: its completion must come
-    }
-}
-
-void ZKLayerJsonPreload::onAsyncLoadImageCallback() {
-    ++_imageCounter;
-    if (_current && _imageCounter >= _current->_images.size()) onAsyncLoadImageAllCompleted(0);
-}
-
-void ZKLayerJsonPreload::onAsyncLoadImageAllCompleted(float dt) {
-    if (!_current) return;
-    std::unique_ptr<PreloadJsonResourceInfo> result = std::move(_current);
-    _busy = false;
-    if (result->_skeletons.empty()) {
-        doCallback(std::move(result));
-    } else {
-        auto second = std::make_unique<PreloadInfo>();
-        second->_resultInfo = std::move(result);
-        asyncPreload(std::move(second));
+    for (const NestedLayouts& layouts : nested) askNestedLayouts(layouts);
+    uploadDecodedPictures(Clock::now() + kUploadBudget);
+    for (const Result& result : finished) {
+        --_taskCount;
+        doCallback(*result);
     }
     updateCheckTimer();
 }
 
-void ZKLayerJsonPreload::doCallback(std::unique_ptr<PreloadJsonResourceInfo> result) {
-    const PreloadInfo& request = *result->_request;
+void ZKLayerJsonPreload::askNestedLayouts(const NestedLayouts& nested) {
+    for (const std::string& layout : nested.layouts) {
+        if (std::find(nested.chain.begin(), nested.chain.end(), layout) != nested.chain.end()) {
+            ZKLog("onCheckPreloadTimer", "%s nests itself through %s, not preloaded again", layout.c_str(),
+                  nested.chain.back().c_str());
+            continue;
+        }
+        postRequest(layout.c_str(), "", nullptr, {}, nested.chain);
+    }
+}
+
+void ZKLayerJsonPreload::uploadDecodedPictures(Clock::time_point deadline) {
+    engine::TextureCache* textures = director()->getTextureCache();
+    while (!_uploads.empty() && Clock::now() < deadline) {
+        DecodedPicture& picture = _uploads.front();
+        if (!_upload) _upload.emplace(picture.image);
+        if (!_upload->continueUntil(deadline)) return;  // the rest of it next frame
+        if (engine::Texture2D* texture = _upload->getTexture()) textures->addTexture(texture, picture.job.fullPath);
+        _upload.reset();
+        pictureLoaded(picture.job, false);
+        _uploads.pop_front();
+    }
+}
+
+void ZKLayerJsonPreload::doCallback(const PreloadJsonResourceInfo& result) {
+    const PreloadInfo& request = *result._request;
     if (request._callback) request._callback(request._jsonFile, request._userData);
     director()->getEventDispatcher()->dispatchCustomEvent(kCompleteNotification, request._userData);
 }

@@ -1,16 +1,20 @@
 // ZKLayerJsonPreload.h — background preloading of what a layout (or one skeleton) needs before its
-// scene is built: two worker threads, alive until the director ends, read and parse layouts and
-// atlases, decode pictures (both at once, largest first) and build skeleton data; results and
-// decoded pictures come back to the main thread through mutex-guarded queues polled every frame,
-// where pictures go to GL within a small time budget per frame. Each
-// request posts "AsyncPreloadStartNotification" when asked and "AsyncPreloadCompleteNotification"
-// when done, missing and malformed files included. The loading scene and the skeleton data cache use it.
+// scene is built. Two worker threads, alive until the director ends, read and parse layouts and
+// atlases, decode the pictures (both at once, largest first) and upload each one on their own GL
+// upload context; the thread that finishes a request's last picture builds its skeleton data.
+// Where the view gives no upload context, decoded pictures go to the main thread, which uploads
+// them within a small time budget per frame. Finished requests come back to the main thread
+// through a mutex-guarded queue polled every frame. Each request posts
+// "AsyncPreloadStartNotification" when asked and "AsyncPreloadCompleteNotification" when done,
+// missing and malformed files included. The loading scene and the skeleton data cache use it.
 #pragma once
 
+#include "engine/base/GLUploadContext.h"
 #include "engine/base/Ref.h"
 #include "engine/textures/Image.h"
 #include "framework/layout/ZKTextureUpload.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -40,11 +44,14 @@ struct PreloadInfo {
     // The layouts that led to this one through nested layout nodes (a layout nesting itself
     // would otherwise be preloaded forever).
     std::vector<std::string> _outerFiles;
-    // Set only on the second phase that builds the skeletons of an earlier result.
-    std::unique_ptr<PreloadJsonResourceInfo> _resultInfo;
+    // Taken on the main thread when asked: how its pictures decode, and the upload context of each
+    // worker (none: the main thread uploads).
+    bool _premultiply = true;
+    std::vector<std::shared_ptr<engine::GLUploadContext>> _uploadContexts;
 };
 
-// What one request needs; touched by one thread at a time.
+// What one request needs. Filled by the worker that parses it; then only its picture count is
+// shared, by the threads loading its pictures.
 struct PreloadJsonResourceInfo {
     // Adds `file` to the pictures when the file utilities find it.
     void addImage(const std::string& file);
@@ -53,7 +60,11 @@ struct PreloadJsonResourceInfo {
     std::set<std::string> _images;
     std::map<std::string, std::string> _skeletons;  // skeleton JSON → atlas
     std::set<std::string> _subLayouts;
-    bool _skeletonsLoaded = false;
+    // Counted down by the threads loading it: the atlas pages not yet in the texture cache (the
+    // skeletons wait for them), and the parts not yet done (each picture, and the skeletons).
+    // Whoever counts the last of either goes on.
+    std::atomic<std::size_t> _pagesLeft{0};
+    std::atomic<std::size_t> _partsLeft{0};
 };
 
 class ZKLayerJsonPreload : public engine::Ref {
@@ -67,7 +78,7 @@ public:
     // ----- Main thread -----
     void asyncPreload(const char* layoutFile, void* userData, PreloadCallback callback);
     void asyncPreloadSpine(const char* jsonFile, const char* atlasFile, void* userData, PreloadCallback callback);
-    // Requests not yet handed back by the workers; 0 right after asking means nothing was asked.
+    // Requests asked and not yet completed; 0 right after asking means nothing was asked.
     int getTaskCount() const { return _taskCount; }
 
     // Any thread: the page pictures of an atlas (a non-empty line after an empty one) that exist,
@@ -78,60 +89,78 @@ public:
     ZKLayerJsonPreload& operator=(const ZKLayerJsonPreload&) = delete;
 
 private:
-    // One picture of the current result for a worker to decode.
-    struct DecodeJob {
+    using Result = std::shared_ptr<PreloadJsonResourceInfo>;
+    // A worker's piece of a parsed request: one picture, or the skeletons once their atlas pages
+    // are in the texture cache.
+    struct Job {
+        enum class Kind { Picture, Skeletons };
+        Kind kind;
+        Result result;
         std::string fullPath;
-        bool premultiply;
+        bool atlasPage = false;
     };
-    // A decoded picture on its way to the main thread; no image when it could not be decoded.
+    // A decoded picture on its way to the main thread's upload.
     struct DecodedPicture {
-        std::string fullPath;
+        Job job;
         engine::RefPtr<engine::Image> image;
+    };
+    // The layouts a parsed layout nests, for the main thread to ask for.
+    struct NestedLayouts {
+        std::vector<std::string> chain;  // the layouts that led here, this one last
+        std::set<std::string> layouts;
     };
 
     ZKLayerJsonPreload();
 
-    void asyncPreload(std::unique_ptr<PreloadInfo> info);
     // Posts the start event, then queues the request.
     void postRequest(const char* jsonFile, const char* atlasFile, void* userData, PreloadCallback callback,
                      std::vector<std::string> outerFiles = {});
+    void queueJobs(std::vector<Job> jobs);
 
-    // ----- Worker threads -----
-    void parseJsonThreadRun();
+    // ----- Worker threads (`slot` picks the upload context) -----
+    void workerRun(std::size_t slot);
     // Main thread, when the director goes: wakes the workers and joins them.
     void stopWorkers();
-    static DecodedPicture decodePicture(const DecodeJob& job);
     void runRequest(std::unique_ptr<PreloadInfo> request);
     static void parseJson(PreloadJsonResourceInfo& result);
     static void parseSpineJson(PreloadJsonResourceInfo& result);
+    // Queues the pictures the texture cache lacks, largest first; builds the skeletons at once
+    // when their atlas pages are all there.
+    void queuePictures(const Result& result);
+    void loadPicture(Job& job, std::size_t slot);
+    // Decodes the picture straight into a texture on the worker's context and caches it; false
+    // when the context cannot be used here (the picture is then left to the main thread).
+    static bool uploadOnWorker(engine::GLUploadContext& context, const Job& job, const std::string& file);
+    void buildSkeletons(const Result& result);
+    // Any thread: counts a picture as loaded. The last atlas page leads to the skeletons: built
+    // here on a worker, queued for one from the main thread.
+    void pictureLoaded(const Job& job, bool onWorker);
+    void partDone(const Result& result);
 
     // ----- Main thread -----
     void onCheckPreloadTimer(float dt);
-    // Queues the current result's pictures that the texture cache lacks on the workers.
-    void startLoadingPictures();
+    void askNestedLayouts(const NestedLayouts& nested);
     // Takes the decoded pictures and uploads them, a band of rows at a time, until `deadline`.
     void uploadDecodedPictures(std::chrono::steady_clock::time_point deadline);
-    // Runs the timer while requests are counted or pictures load, and only then.
+    // Runs the timer while requests are counted, and only then.
     void updateCheckTimer();
-    void onAsyncLoadImageCallback();
-    void onAsyncLoadImageAllCompleted(float dt);
-    void doCallback(std::unique_ptr<PreloadJsonResourceInfo> result);
+    void doCallback(const PreloadJsonResourceInfo& result);
 
     std::deque<std::unique_ptr<PreloadInfo>> _requests;
-    std::deque<DecodeJob> _decodeJobs;  // taken before requests: they belong to the result loading now
-    std::deque<std::unique_ptr<PreloadJsonResourceInfo>> _results;
-    std::deque<DecodedPicture> _decodedPictures;
-    std::mutex _requestMutex;  // guards _requests and _decodeJobs; the wait on _wakeCondition uses it
-    std::mutex _resultMutex;   // guards _results and _decodedPictures
+    std::deque<Job> _jobs;  // taken before requests: they finish what was asked first
+    std::mutex _requestMutex;  // guards _requests, _jobs and _stopping; the wait on _wakeCondition uses it
     std::condition_variable _wakeCondition;
     // Waiting on _wakeCondition when idle; stopWorkers wakes them there and joins them.
     std::vector<std::thread> _threads;
-    bool _stopping = false;  // guarded by _requestMutex
+    bool _stopping = false;
 
-    int _taskCount = 0;
-    bool _busy = false;
-    std::size_t _imageCounter = 0;
-    std::unique_ptr<PreloadJsonResourceInfo> _current;  // the result whose pictures are loading
+    std::deque<NestedLayouts> _nested;
+    std::deque<DecodedPicture> _decodedPictures;
+    std::deque<Result> _finished;
+    std::mutex _resultMutex;  // guards _nested, _decodedPictures and _finished
+
+    // Main thread only.
+    int _taskCount = 0;  // asked and not yet completed
     std::deque<DecodedPicture> _uploads;  // decoded, going to GL in order
     std::optional<ZKTextureUpload> _upload;  // the front of _uploads, partly in GL
 };

@@ -5,10 +5,36 @@
 
 #include "engine/platform/Log.h"
 
+#include <GLES2/gl2.h>
+
 namespace host {
 namespace {
 
 constexpr intptr_t kFirstFinger = 0, kSecondFinger = 1;
+
+// A surface may be current on one thread only, so the context gets a hidden window to bind to.
+class WindowUploadContext : public engine::GLUploadContext {
+public:
+    WindowUploadContext(SDL_Window* window, SDL_GLContext context) : _window(window), _context(context) {}
+    ~WindowUploadContext() override {
+        SDL_GL_DeleteContext(_context);
+        SDL_DestroyWindow(_window);
+    }
+
+    bool makeCurrent() override {
+        if (SDL_GL_MakeCurrent(_window, _context) == 0) return true;
+        engine::log("host", "an upload context cannot be made current: %s", SDL_GetError());
+        return false;
+    }
+    void release() override {
+        glFinish();
+        SDL_GL_MakeCurrent(_window, nullptr);
+    }
+
+private:
+    SDL_Window* _window;
+    SDL_GLContext _context;
+};
 
 }  // namespace
 
@@ -58,7 +84,26 @@ bool WindowView::init(const std::string& title, int width, int height, const eng
     return true;
 }
 
+std::unique_ptr<engine::GLUploadContext> WindowView::createUploadContext() {
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window) {
+        engine::log("host", "no window for an upload context: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_GLContext context = SDL_GL_CreateContext(window);  // current here until the view's is back
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GL_MakeCurrent(_window, _context);
+    if (!context) {
+        engine::log("host", "cannot make an upload context: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return std::make_unique<WindowUploadContext>(window, context);
+}
+
 WindowView::~WindowView() {
+    dropUploadContexts();  // before the SDL video they live on
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,6 +1,7 @@
 // WindowView.h — the view of window mode: an SDL2 window with an OpenGL ES 2 context. It turns
 // the mouse into fingers (left = finger 0; right held = a second finger mirrored around the first
-// finger's start) and Escape / F1 into the back and menu keys.
+// finger's start) and Escape / F1 into the back and menu keys. Loading threads upload on contexts
+// that share its textures, each bound to a hidden window of its own.
 #pragma once
 
 #include "engine/base/GLView.h"
@@ -28,6 +29,9 @@ public:
 
     // Handles the pending window events; false once the window was closed or end() was called.
     bool pollEvents();
+
+protected:
+    std::unique_ptr<engine::GLUploadContext> createUploadContext() override;
 
 private:
     WindowView() = default;

@@ -21,6 +21,11 @@ std::shared_ptr<engine::EglHeadlessContext> sharedContext() {
     return context;
 }
 
+class ViewWithoutUploadContexts : public engine::HeadlessGLView {
+protected:
+    std::unique_ptr<engine::GLUploadContext> createUploadContext() override { return nullptr; }
+};
+
 }  // namespace
 
 GLTestEnvironment::GLTestEnvironment(int frameWidth, int frameHeight, engine::ResolutionPolicy policy) {
@@ -40,6 +45,17 @@ GLTestEnvironment::~GLTestEnvironment() {
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::current().clear();
     engine::Clock::useVirtualTime(false);
+}
+
+void GLTestEnvironment::useViewWithoutUploadContexts() {
+    if (!_view) return;
+    const engine::Size frame = _view->getFrameSize();
+    engine::RefPtr<engine::HeadlessGLView> view(
+        engine::createAutoreleased<ViewWithoutUploadContexts>(int(frame.width), int(frame.height), sharedContext()));
+    if (!view) return;
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, _view->getResolutionPolicy());
+    engine::Director::getInstance()->setOpenGLView(view.get());
+    _view = view;
 }
 
 engine::Scene* GLTestEnvironment::runScene(engine::Scene* scene) {

@@ -30,6 +30,9 @@ public:
     // False when EGL is unavailable (the test should skip).
     bool isReady() const { return _view != nullptr; }
     engine::HeadlessGLView* view() const { return _view.get(); }
+    // Swaps the view for one of the same size and context that gives no upload contexts, as a
+    // platform without them would: loading threads then leave their uploads to the main thread.
+    void useViewWithoutUploadContexts();
 
     // Runs `scene` (a new empty one when null) and draws one frame so that it is running.
     engine::Scene* runScene(engine::Scene* scene = nullptr);

@@ -17,6 +17,9 @@ void addModelSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
 void addSceneSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
 void addLayoutJobs(Pack& pack, std::vector<Job>& jobs);
 void addParticleJobs(Pack& pack, std::vector<Job>& jobs);
+// The blend destination factor of the pack's emitter `plist`, which the layouts placing it repeat
+// (their blend wins over the emitter's); 1 (additive) for any other file.
+int particleBlendDestination(const std::string& plist);
 void addSoundJobs(Pack& pack, std::vector<Job>& jobs);
 void addDeploymentJobs(Pack& pack, std::vector<Job>& jobs);
 

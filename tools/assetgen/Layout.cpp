@@ -2,6 +2,7 @@
 // members, FileData objects, sizes, timelines bound by action tag, and the named ranges.
 #include "tools/assetgen/Layout.h"
 
+#include "tools/assetgen/Generators.h"
 #include "tools/assetgen/UiArt.h"
 
 #include <rapidjson/prettywriter.h>
@@ -67,7 +68,7 @@ void writeNode(Writer& w, const LayoutNode& n) {
     if (n.ctype == "SpriteObjectData" || n.ctype == "ParticleObjectData") {
         fileData(w, "FileData", n.file);
         if (n.ctype == "ParticleObjectData") {
-            w.Key("BlendFunc"); w.StartObject(); w.Key("Src"); w.Int(770); w.Key("Dst"); w.Int(1); w.EndObject();
+            w.Key("BlendFunc"); w.StartObject(); w.Key("Src"); w.Int(770); w.Key("Dst"); w.Int(n.blendDestination); w.EndObject();
         }
     } else if (n.ctype == "QZSpineObjectData") {
         fileData(w, "JsonFile", n.file);
@@ -134,6 +135,7 @@ LayoutNode particle(const std::string& name, const std::string& plist, double x,
     n.ctype = "ParticleObjectData";
     n.name = name;
     n.file = plist;
+    n.blendDestination = particleBlendDestination(plist);
     n.x = x;
     n.y = y;
     return n;

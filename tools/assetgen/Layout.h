@@ -19,6 +19,7 @@ struct LayoutNode {
     std::string text;                    // text label
     int fontSize = 36;
     unsigned textColor = 0xffffff;
+    int blendDestination = 1;            // particle: 1 adds its light, 771 paints it over what lies behind
     std::vector<LayoutNode> children;
     int actionTag = 0;                   // assigned when written
 };

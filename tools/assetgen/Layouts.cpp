@@ -107,6 +107,9 @@ Layout dressing(int p) {
     c.push_back(skeleton("QZSpine_stage", "game/skeleton/scene/stage.json", kMidX, 120, 1, "aniIdle"));
     c.push_back(skeleton("smallModel", kModelJson, kMidX, 150, 0.85, ""));
     c.push_back(skeleton("smallModel_02", kModelJson, kMidX, 110, 0.92, ""));
+    // Her falling petals, leaves or stars drift behind her, so that they never cover her face.
+    c.push_back(particle(format("Particle_game%02i", p), fxOf(p), kMidX, 1000));
+    c.push_back(particle("Particle_show02", fxOf(p), 150, 1200));
     // Big: her face (skeleton y 905) at screen y 800, a little left so the open panel spares it.
     LayoutNode big = skeleton("bigModel", kModelJson, 340, 800 - 905 * 2.1, 2.1, "aniIdle");
     big.children.push_back(skeleton("hairBackSpine", "game/skeleton/hairBack/hairBack.json", 0, 0, 1, "aniIdle"));
@@ -125,14 +128,12 @@ Layout dressing(int p) {
     c.push_back(particle("Particle_next", ui::kFxSparkle, 700, 1300));
     c.push_back(sprite("left", ui::kLeft, 70, kMidY));
     c.push_back(sprite("right", ui::kRight, kDesignW - 70, kMidY));
-    c.push_back(particle(format("Particle_game%02i", p), fxOf(p), kMidX, 1000));
     const double xs[] = {kMidX, 220, 548};
     for (int i = 1; i <= 3; ++i) {
         c.push_back(particle(format("Particle_changedress%02i", i), i == 1 ? ui::kFxSparkle : ui::kFxHearts, xs[i - 1], 560));
         c.push_back(particle(format("Particle_changewing%02i", i), i == 1 ? ui::kFxStars : ui::kFxSparkle, xs[i - 1], 820));
     }
     c.push_back(particle("Particle_show01", ui::kFxConfetti, kMidX, kDesignH));
-    c.push_back(particle("Particle_show02", fxOf(p), 150, 1200));
     c.push_back(particle("Particle_show03", ui::kFxHearts, kMidX, 300));
     c.push_back(particle("Particle_chageStage", ui::kFxStars, kMidX, kMidY));
     return l;

@@ -7,17 +7,21 @@
 #include "tools/assetgen/UiArt.h"
 #include "tools/assetgen/UiPaths.h"
 
+#include <filesystem>
+
 namespace assetgen {
 
 namespace {
 
 struct Emitter {
     const char* file;
-    const char* texture;  // next to the property list
+    const char* texture;  // the pack path of a picture next to the property list
     double duration, maxParticles, life, lifeVar, angle, angleVar, speed, speedVar;
     double gravityX, gravityY, spreadX, spreadY, startSize, endSize, spin;
     Color start, end;
     double colorVar;
+    // 1 adds the particles' light to what lies behind; 771 paints them over it in their colour.
+    int blendDestination = 1;
 };
 
 PlistDict emitterDict(const Emitter& e) {
@@ -67,26 +71,28 @@ PlistDict emitterDict(const Emitter& e) {
         .real("finishColorVarianceBlue", 0)
         .real("finishColorVarianceAlpha", 0)
         .real("blendFuncSource", 770)
-        .real("blendFuncDestination", 1)
+        .real("blendFuncDestination", e.blendDestination)
         .integer("yCoordFlipped", 1)
-        .string("textureFileName", e.texture);
+        .string("textureFileName", std::filesystem::path(e.texture).filename().string());
     return d;
 }
 
-void writeParticles(Pack& pack) {
-    auto base = [](const char* path) { std::string p = path; return p.substr(p.find_last_of('/') + 1); };
-    const std::string star = base(ui::kParticleStar), dot = base(ui::kParticleDot), heart = base(ui::kParticleHeart),
-                      petal = base(ui::kParticlePetal);
-    const Emitter emitters[] = {
-        {ui::kFxChange, star.c_str(), 0.5, 60, 0.8, 0.3, 90, 180, 240, 80, 0, -220, 20, 20, 40, 6, 180, rgb(0xffffff), rgb(0xff8cc6), 0.1},
-        {ui::kFxSparkle, star.c_str(), -1, 30, 1.2, 0.4, 90, 180, 50, 20, 0, 0, 60, 40, 30, 0, 90, rgb(0xfff3a0), rgb(0xffffff), 0.1},
-        {ui::kFxHearts, heart.c_str(), -1, 24, 2.0, 0.5, 90, 30, 70, 20, 0, 20, 80, 10, 34, 12, 30, rgb(0xff6fae), rgb(0xffc0de), 0.1},
-        {ui::kFxPetals, petal.c_str(), -1, 40, 4.0, 1.0, 270, 25, 90, 30, 0, -10, 380, 10, 30, 24, 360, rgb(0xff9cc8), rgb(0xffd6ea), 0.1},
-        {ui::kFxLeaves, petal.c_str(), -1, 40, 4.0, 1.0, 270, 25, 90, 30, 0, -10, 380, 10, 30, 24, 360, rgb(0x6fd98a), rgb(0xb6f5c4), 0.1},
-        {ui::kFxStars, star.c_str(), -1, 40, 1.5, 0.5, 90, 180, 120, 40, 0, -40, 30, 30, 40, 4, 180, rgb(0xffe066), rgb(0xc9a6ff), 0.15},
-        {ui::kFxConfetti, dot.c_str(), 3.0, 150, 3.0, 1.0, 270, 15, 220, 60, 0, -90, 384, 0, 22, 14, 0, rgb(0xff8cc6), rgb(0x9fe3ff), 0.5},
+const std::vector<Emitter>& emitters() {
+    static const std::vector<Emitter> all{
+        {ui::kFxChange, ui::kParticleStar, 0.5, 60, 0.8, 0.3, 90, 180, 240, 80, 0, -220, 20, 20, 40, 6, 180, rgb(0xffffff), rgb(0xff8cc6), 0.1},
+        {ui::kFxSparkle, ui::kParticleStar, -1, 30, 1.2, 0.4, 90, 180, 50, 20, 0, 0, 60, 40, 30, 0, 90, rgb(0xfff3a0), rgb(0xffffff), 0.1},
+        {ui::kFxHearts, ui::kParticleHeart, -1, 24, 2.0, 0.5, 90, 30, 70, 20, 0, 20, 80, 10, 34, 12, 30, rgb(0xff6fae), rgb(0xffc0de), 0.1},
+        {ui::kFxPetals, ui::kParticlePetal, -1, 40, 4.0, 1.0, 270, 25, 90, 30, 0, -10, 380, 10, 30, 24, 360, rgb(0xff9cc8), rgb(0xffd6ea), 0.1},
+        // Painted, not added: added green light on her green scenery would turn them white petals.
+        {ui::kFxLeaves, ui::kParticleLeaf, -1, 40, 4.0, 1.0, 270, 25, 90, 30, 0, -10, 380, 10, 30, 24, 360, rgb(0x3fae5a), rgb(0x8fdc7a), 0.1, 771},
+        {ui::kFxStars, ui::kParticleStar, -1, 40, 1.5, 0.5, 90, 180, 120, 40, 0, -40, 30, 30, 40, 4, 180, rgb(0xffe066), rgb(0xc9a6ff), 0.15},
+        {ui::kFxConfetti, ui::kParticleDot, 3.0, 150, 3.0, 1.0, 270, 15, 220, 60, 0, -90, 384, 0, 22, 14, 0, rgb(0xff8cc6), rgb(0x9fe3ff), 0.5},
     };
-    for (const Emitter& e : emitters) pack.writeText(e.file, emitterDict(e).document());
+    return all;
+}
+
+void writeParticles(Pack& pack) {
+    for (const Emitter& e : emitters()) pack.writeText(e.file, emitterDict(e).document());
 }
 
 // The fairy's road: from the play button round to the left, over the castle and away top right.
@@ -128,6 +134,12 @@ void writeSheet(Pack& pack) {
 }
 
 }  // namespace
+
+int particleBlendDestination(const std::string& plist) {
+    for (const Emitter& e : emitters())
+        if (plist == e.file) return e.blendDestination;
+    return 1;
+}
 
 void addParticleJobs(Pack& pack, std::vector<Job>& jobs) {
     jobs.push_back({"particles, road and sprite sheet", [&pack] {

@@ -119,7 +119,7 @@ void gameUi(Pack& pack) {
 }
 
 void particleTextures(Pack& pack) {
-    Canvas star(64, 64), dot(32, 32), heart(48, 48), petal(48, 48);
+    Canvas star(64, 64), dot(32, 32), heart(48, 48), petal(48, 48), leaf(48, 48);
     drawSparkle(star.cr(), 32, 32, 30, rgb(0xffffff));
     cairo_pattern_t* glow = cairo_pattern_create_radial(16, 16, 0, 16, 16, 16);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
@@ -133,10 +133,16 @@ void particleTextures(Pack& pack) {
     smoothClosed(petal.cr(), {{24, 4}, {40, 24}, {24, 44}, {8, 24}});
     cairo_set_source_rgb(petal.cr(), 1, 1, 1);
     cairo_fill(petal.cr());
+    // A pointed leaf with a grey vein, which the emitter's colour tints a darker green.
+    smoothClosed(leaf.cr(), {{24, 2}, {38, 18}, {34, 36}, {24, 46}, {14, 36}, {10, 18}});
+    cairo_set_source_rgb(leaf.cr(), 1, 1, 1);
+    cairo_fill(leaf.cr());
+    strokeLine(leaf.cr(), [](cairo_t* g) { cairo_move_to(g, 24, 8); cairo_line_to(g, 24, 44); }, rgb(0x8c8c8c), 2.5);
     pack.writePng(ui::kParticleStar, star);
     pack.writePng(ui::kParticleDot, dot);
     pack.writePng(ui::kParticleHeart, heart);
     pack.writePng(ui::kParticlePetal, petal);
+    pack.writePng(ui::kParticleLeaf, leaf);
 }
 
 }  // namespace

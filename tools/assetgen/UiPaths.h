@@ -31,6 +31,7 @@ inline constexpr const char* kParticleStar = "particles/star.png";
 inline constexpr const char* kParticleDot = "particles/dot.png";
 inline constexpr const char* kParticleHeart = "particles/heart.png";
 inline constexpr const char* kParticlePetal = "particles/petal.png";
+inline constexpr const char* kParticleLeaf = "particles/leaf.png";
 
 // Particle files the layouts place (the game itself names only particles/change.plist).
 inline constexpr const char* kFxSparkle = "particles/sparkle.plist";

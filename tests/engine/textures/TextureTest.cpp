@@ -1,10 +1,13 @@
 // TextureTest.cpp — GL textures: uploads, sub-image updates of exact pixels, parameters, deletion,
-// and reading the frame buffer back into a top-down image.
+// pictures decoded straight into a texture band by band, and reading the frame buffer back into
+// a top-down image.
 #include "engine/textures/Texture2D.h"
 
 #include "engine/textures/FramebufferReadback.h"
 #include "engine/textures/Image.h"
+#include "engine/textures/PngReader.h"
 
+#include "PngWriter.h"
 #include "TextureReadback.h"
 #include "tests/support/LogLines.h"
 #include "tests/support/GLTestEnvironment.h"
@@ -122,6 +125,42 @@ TEST_F(TextureTest, AReservedTextureFilledInBandsHoldsExactlyThosePixels) {
     empty->release();
     EXPECT_FALSE(empty->initWithSize(Texture2D::PixelFormat::RGBA8888, 0, 3, false));
     EXPECT_TRUE(logs.contains("refusing a 0 x 3 texture"));
+}
+
+TEST_F(TextureTest, APictureDecodedBandByBandMatchesTheWholeDecode) {
+    // 1030 pixels wide: 256 KB bands of 63 rows, so 150 rows take three bands, the last one short.
+    PngLayout layout;
+    layout.width = 1030;
+    layout.height = 150;
+    for (int y = 0; y < layout.height; ++y)
+        for (int x = 0; x < layout.width; ++x)
+            layout.rows.insert(layout.rows.end(), {uint8_t(x), uint8_t(y), uint8_t(x ^ y), uint8_t(100 + y)});
+    for (bool interlaced : {false, true}) {
+        layout.interlaced = interlaced;
+        const Bytes png = writePng(layout);
+        Image whole;
+        ASSERT_TRUE(whole.initWithImageData(png.data(), png.size(), true, "whole"));
+        engine::PngReader reader;
+        ASSERT_TRUE(reader.open(png.data(), png.size(), true));
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();
+        ASSERT_TRUE(texture->initWithPngReader(reader, "banded")) << "interlaced " << interlaced;
+        EXPECT_TRUE(texture->hasPremultipliedAlpha());
+        EXPECT_EQ(readTexturePixels(texture->getName(), layout.width, layout.height),
+                  Bytes(whole.getData(), whole.getData() + whole.getDataLen()))
+            << "interlaced " << interlaced;
+    }
+
+    layout.interlaced = false;
+    Bytes truncated = writePng(layout);
+    truncated.resize(truncated.size() / 2);
+    test::LogLines logs;
+    engine::PngReader reader;
+    ASSERT_TRUE(reader.open(truncated.data(), truncated.size(), true)) << "the header is whole";
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    EXPECT_FALSE(texture->initWithPngReader(reader, "half.png"));
+    EXPECT_TRUE(logs.contains("cannot decode half.png"));
 }
 
 TEST_F(TextureTest, KeepsTheDecodedImageOnlyWhenAsked) {

@@ -1,8 +1,8 @@
 // PreloadTest.cpp — the background preloader: one start and one completion per request (callback
 // with the file and user data, completion on a later frame), a scene's whole resource set in the
 // caches by completion, nested layouts as requests of their own, layouts nesting themselves,
-// missing and malformed files that still complete, skeleton requests, and what the collectors
-// take from atlases and version-2 layouts.
+// missing and malformed files that still complete, skeleton requests, preloaded pictures drawing
+// whichever thread uploaded them, and what the collectors take from atlases and version-2 layouts.
 #include "framework/layout/ZKLayerJsonPreload.h"
 
 #include "framework/layout/ZKLayerJson.h"
@@ -17,6 +17,9 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/io/FileUtils.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +223,45 @@ TEST_F(Preload, TwoRequestsInOneFrameAreReadInParallelAndHandledOneAfterTheOther
     EXPECT_TRUE(textures->getTextureForKey(a));
     EXPECT_TRUE(textures->getTextureForKey(b));
 }
+
+// Loading threads upload on contexts of their own where the view gives them, and leave it to the
+// main thread where it does not; either way the picture must be whole on the view's context.
+class PreloadedPicture : public Preload, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PreloadedPicture, DrawsOnTheViewWhicheverThreadUploadedIt) {
+    const bool workersUpload = GetParam();
+    if (!workersUpload) gl.useViewWithoutUploadContexts();
+    ASSERT_EQ(engine::Director::getInstance()->getOpenGLView()->getUploadContext(0) != nullptr, workersUpload);
+    // Wider than one upload band, so that the main thread's upload takes several.
+    constexpr int kWidth = 1024, kHeight = 300;
+    const engine::Color4B colour{200, 40, 90, 255};
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < kWidth * kHeight; ++i) pixels.insert(pixels.end(), {colour.r, colour.g, colour.b, colour.a});
+    engine::RefPtr<engine::Image> picture(new engine::Image());
+    picture->release();
+    ASSERT_TRUE(picture->initWithRawData(pixels.data(), kWidth, kHeight, true));
+    const std::string file = folder.path() + "wide.png";
+    ASSERT_TRUE(picture->saveToFile(file));
+
+    preloader->asyncPreload(folder.write("wide.json", layout(sprite(file))).c_str(), nullptr, {});
+    ASSERT_TRUE(waitForCompletions(1));
+    engine::Texture2D* texture = engine::Director::getInstance()->getTextureCache()->getTextureForKey(file);
+    ASSERT_NE(texture, nullptr);
+    engine::Sprite* shown = engine::Sprite::createWithTexture(texture);
+    shown->setPosition({test::GLTestEnvironment::kDesignWidth / 2, test::GLTestEnvironment::kDesignHeight / 2});
+    engine::Director::getInstance()->getRunningScene()->addChild(shown);
+    gl.step();
+    for (float dy : {-140.f, 0.f, 140.f})
+        EXPECT_TRUE(test::colorNear(gl.readPixel({test::GLTestEnvironment::kDesignWidth / 2,
+                                                  test::GLTestEnvironment::kDesignHeight / 2 + dy}),
+                                    colour))
+            << "row offset " << dy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, PreloadedPicture, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& parameter) {
+                             return parameter.param ? "OnLoadingThreads" : "OnTheMainThread";
+                         });
 
 TEST(PreloadCollect, AtlasPagesAreNonEmptyLinesAfterAnEmptyOneAndMustExist) {
     test::TempFolder folder;

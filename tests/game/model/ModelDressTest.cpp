@@ -5,7 +5,9 @@
 
 #include "engine/nodes/ParticleSystem.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace modeltest {
 namespace {
@@ -159,6 +161,34 @@ TEST_F(ModelTest, WingsAndBeltFollowTheirBonesThroughAnimationAndSizeChanges) {
     EXPECT_FALSE(model->changeModelWing(3));
     EXPECT_EQ(model->getWings(), nullptr);
     EXPECT_EQ(wings->getParent() == body, false);
+}
+
+// The nodes under `node` in the order they are drawn: children below z-order 0, the node, the rest.
+void collectDrawOrder(engine::Node* node, std::vector<const engine::Node*>& order) {
+    node->sortAllChildren();
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectDrawOrder(children[i], order);
+    order.push_back(node);
+    for (; i < children.size(); ++i) collectDrawOrder(children[i], order);
+}
+
+// Back to front: wings, her long back hair, a light, her body, her front hair. A light picked
+// earlier and wings changed later must not change that.
+TEST_F(ModelTest, WingsLieBehindHerBackHairAndLightsBetweenHairAndBody) {
+    ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 5, 1, nullptr, true));
+    const engine::Node* light = model->getDressDesignVector(DressDesign, 5)->front().get();
+    for (int wing : {2, 5}) {
+        model->changeModelWing(wing);
+        ASSERT_TRUE(model->getWings());
+        std::vector<const engine::Node*> order;
+        collectDrawOrder(body, order);
+        auto place = [&](const engine::Node* node) { return std::find(order.begin(), order.end(), node) - order.begin(); };
+        EXPECT_LT(place(model->getWings()), place(model->getHairBack())) << "wings " << wing;
+        EXPECT_LT(place(model->getHairBack()), place(light)) << "wings " << wing;
+        EXPECT_LT(place(light), place(body)) << "wings " << wing;
+        EXPECT_LT(place(body), place(model->getHairFront())) << "wings " << wing;
+    }
 }
 
 class MakeUpFrames : public ModelTest {
