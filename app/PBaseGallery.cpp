@@ -71,7 +71,9 @@ std::vector<int> PBase::getVectorIntByString(const std::string& text, const char
 }
 
 std::vector<int> PBase::getSavedPhotoSequenceVector() {
-    const std::string text = engine::UserDefault::getInstance()->getStringForKey(kPhotoSequenceKey, kDefaultSequence);
+    // No stored text at all counts as damaged: a settings file lost or found corrupt at start
+    // must not hide the photos on disk (a fresh install has none).
+    const std::string text = engine::UserDefault::getInstance()->getStringForKey(kPhotoSequenceKey, "");
     const std::vector<int> listed = wellFormed(getVectorIntByString(text, kSeparator));
     std::vector<int> present;
     for (int number : listed)
@@ -81,7 +83,7 @@ std::vector<int> PBase::getSavedPhotoSequenceVector() {
     if (sequenceText(listed) != text)
         for (int number : unlistedPhotos(present)) present.push_back(number);
     std::vector<int> slots = wellFormed(present);
-    if (sequenceText(slots) != text)
+    if (sequenceText(slots) != (text.empty() ? kDefaultSequence : text))
         ZKLog("getSavedPhotoSequenceVector", "stored gallery \"%s\" read as \"%s\"; repaired on the next write",
               text.c_str(), sequenceText(slots).c_str());
     return slots;

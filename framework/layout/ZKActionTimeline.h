@@ -9,6 +9,9 @@
 #include "engine/timeline/ActionTimeline.h"
 #include "framework/layout/ZKJson.h"
 
+#include <map>
+#include <string>
+
 namespace engine {
 class Frame;
 class Node;
@@ -24,7 +27,9 @@ public:
     // The timeline section of a file's "Content" object; null when it has no frames ("Duration" < 1).
     static ZKActionTimeline* createActionTimeline(const JsonValue* content);
     // One "Timelines" element: frames of an unknown "Property" are skipped, the timeline stays.
-    static engine::Timeline* readTimeline(const JsonValue* object);
+    // They are logged, or counted by property into `unknownProperties` when one is given.
+    static engine::Timeline* readTimeline(const JsonValue* object,
+                                          std::map<std::string, int>* unknownProperties = nullptr);
     // Each: one frame object → a new frame with its value (index and tween are read by readTimeline).
     static engine::Frame* readVisibleFrame(const JsonValue* object);
     static engine::Frame* readPositionFrame(const JsonValue* object);

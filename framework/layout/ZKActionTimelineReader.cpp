@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,13 +81,23 @@ ZKActionTimeline* ZKActionTimeline::createActionTimeline(const JsonValue* conten
         if (!timeline->isAnimationInfoExists(info.name)) timeline->addAnimationInfo(info);
     }
 
+    // Editors of other versions name every timeline's property differently: one line for them all.
+    std::map<std::string, int> unknown;
     const JsonValue* timelines = Json_getItem(animation, "Timelines");
     for (std::size_t i = 0; i < Json_getSize(timelines); ++i)
-        if (engine::Timeline* read = readTimeline(Json_getItemAt(timelines, i))) timeline->addTimeline(read);
+        if (engine::Timeline* read = readTimeline(Json_getItemAt(timelines, i), &unknown))
+            timeline->addTimeline(read);
+    if (!unknown.empty()) {
+        std::string properties;
+        for (const auto& [property, count] : unknown)
+            properties += (properties.empty() ? "\"" : ", \"") + property + "\" (" + std::to_string(count) + ")";
+        ZKLog("createActionTimeline", "frames of properties not known skipped, by timelines: %s", properties.c_str());
+    }
     return timeline;
 }
 
-engine::Timeline* ZKActionTimeline::readTimeline(const JsonValue* object) {
+engine::Timeline* ZKActionTimeline::readTimeline(const JsonValue* object,
+                                                 std::map<std::string, int>* unknownProperties) {
     if (!object || !object->IsObject()) {
         ZKLog("readTimeline", "a timeline is not an object, skipped");
         return nullptr;
@@ -96,7 +108,10 @@ engine::Timeline* ZKActionTimeline::readTimeline(const JsonValue* object) {
     FrameReader read = frameReaderFor(property);
     const JsonValue* frames = Json_getItem(object, "Frames");
     if (!read) {
-        if (Json_getSize(frames) > 0)
+        if (Json_getSize(frames) == 0) return timeline;
+        if (unknownProperties)
+            ++(*unknownProperties)[property];
+        else
             ZKLog("readTimeline", "frames of property \"%s\" are not known, skipped", property);
         return timeline;
     }

@@ -1,6 +1,7 @@
 // GalleryTest.cpp — the nine-slot photo gallery over "photoSavedSequence": filling it, the tenth
 // photo overwriting the oldest, deleting and refilling, and stored texts that are not what the
-// game writes (each read as the nearest valid list, repaired on the next write, no photo lost).
+// game writes or are missing (each read as the nearest valid list, repaired on the next write, no
+// photo lost).
 #include "app/PBase.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -81,7 +82,7 @@ TEST_F(Gallery, DeletingFreesTheNumberAndTheNextPhotoTakesIt) {
 
 TEST_F(Gallery, StoredTextIsReadAsTheNearestValidListAndRepairedOnTheNextWrite) {
     struct Case {
-        const char* text;
+        const char* text;  // null: nothing stored (the settings file was lost or corrupt)
         std::vector<int> files;  // photo files present, oldest first
         Slots read;
         int next;  // the number the next photo gets
@@ -97,16 +98,22 @@ TEST_F(Gallery, StoredTextIsReadAsTheNearestValidListAndRepairedOnTheNextWrite) 
         {"garbage", {7, 4}, slots({7, 4}), 1},    // files that no slot lists are kept, oldest first
         {"03!", {1, 3}, slots({3, 1}), 2},
         {"1!2!3!4!5!6!7!8!9!", {1, 2, 3, 4, 5, 6, 7, 8, 9}, slots({1, 2, 3, 4, 5, 6, 7, 8, 9}), 1},
+        {nullptr, {}, slots({}), 1},
+        {nullptr, {6, 2}, slots({6, 2}), 1},
     };
     for (const Case& c : cases) {
         for (int number = 1; number <= PBase::kGallerySlots; ++number)
             std::filesystem::remove(PBase::getSavedPhotoPath(number));
         for (size_t age = 0; age < c.files.size(); ++age) writePhotoFile(c.files[age], int(age));
-        store(c.text);
-        EXPECT_EQ(PBase::getSavedPhotoSequenceVector(), c.read) << c.text;
-        EXPECT_EQ(PBase::isShowPhotoButton(), c.read.front() != 0) << c.text;
+        const std::string text = c.text ? c.text : "(nothing stored)";
+        if (c.text)
+            store(c.text);
+        else
+            engine::UserDefault::getInstance()->deleteValueForKey(PBase::kPhotoSequenceKey);
+        EXPECT_EQ(PBase::getSavedPhotoSequenceVector(), c.read) << text;
+        EXPECT_EQ(PBase::isShowPhotoButton(), c.read.front() != 0) << text;
 
-        EXPECT_EQ(saveNewPhoto(), c.next) << c.text;
+        EXPECT_EQ(saveNewPhoto(), c.next) << text;
         Slots expected = c.read;
         auto empty = std::find(expected.begin(), expected.end(), 0);
         if (empty != expected.end()) {
@@ -115,12 +122,12 @@ TEST_F(Gallery, StoredTextIsReadAsTheNearestValidListAndRepairedOnTheNextWrite) 
             expected.erase(expected.begin());
             expected.push_back(c.next);
         }
-        EXPECT_EQ(PBase::getSavedPhotoSequenceVector(), expected) << c.text;
+        EXPECT_EQ(PBase::getSavedPhotoSequenceVector(), expected) << text;
         std::string repaired;
         for (int number : expected) repaired += ZKUtils::stringAddInt("", number, 2) + "!";
-        EXPECT_EQ(stored(), repaired) << c.text;
+        EXPECT_EQ(stored(), repaired) << text;
         for (int number : c.files)
-            EXPECT_TRUE(photoFileExists(number)) << c.text << ": photo " << number << " lost";
+            EXPECT_TRUE(photoFileExists(number)) << text << ": photo " << number << " lost";
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using timelinetest::content;
@@ -57,11 +59,13 @@ TEST_F(TimelineReader, EveryFrameKindCarriesItsValues) {
             {"FrameIndex": 5, "InnerActionType": "LoopAction", "CurrentAniamtionName": "aniIdle"},
             {"FrameIndex": 6, "InnerActionType": "NoLoopAction"},
             {"FrameIndex": 7, "InnerActionType": "SingleFrame", "SingleFrameIndex": 9}]},
-        {"ActionTag": 12, "Property": "BlendFunc", "Frames": [{"FrameIndex": 0}]}
+        {"ActionTag": 12, "Property": "BlendFunc", "Frames": [{"FrameIndex": 0}]},
+        {"ActionTag": 13, "Property": "BlendFunc", "Frames": [{"FrameIndex": 0}]},
+        {"ActionTag": 14, "FrameType": "PositionFrame", "Frames": [{"FrameIndex": 0}]}
     ])"));
     ASSERT_TRUE(action);
     EXPECT_EQ(action->getDuration(), 60);
-    EXPECT_EQ(action->getTimelines().size(), 12u) << "a timeline of an unknown property stays, empty";
+    EXPECT_EQ(action->getTimelines().size(), 14u) << "a timeline of an unknown property stays, empty";
 
     ASSERT_TRUE(frameOf<engine::VisibleFrame>(*action, 1));
     EXPECT_FALSE(frameOf<engine::VisibleFrame>(*action, 1)->getValue());
@@ -96,7 +100,12 @@ TEST_F(TimelineReader, EveryFrameKindCarriesItsValues) {
 
     ASSERT_TRUE(timelineOfTag(*action, 12));
     EXPECT_TRUE(timelineOfTag(*action, 12)->getFrames().empty());
-    EXPECT_TRUE(log.contains("property \"BlendFunc\" are not known"));
+    EXPECT_TRUE(timelineOfTag(*action, 14)->getFrames().empty());
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& line) { return line.find("not known") != std::string::npos; }),
+              1)
+        << "one line for all timelines skipped";
+    EXPECT_TRUE(log.contains(R"(not known skipped, by timelines: "" (1), "BlendFunc" (2))"));
 }
 
 TEST_F(TimelineReader, TweenFlagsAndEasingFromEitherPlaceOfThePoints) {

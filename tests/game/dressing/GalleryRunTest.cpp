@@ -1,9 +1,11 @@
 // GalleryRunTest.cpp — the gallery as a child reaches it from the selection's book: the newest
 // photo first, flipped both ways by the arrows and by drags, one deleted, one saved to the album
-// and one sent to the show by e-mail, down to a single photo without delete and arrows; and a full
-// gallery whose tenth photo, taken in a show, replaces the oldest and survives a restart.
+// and one sent to the show by e-mail, down to a single photo without delete and arrows; a full
+// gallery whose tenth photo, taken in a show, replaces the oldest and survives a restart; and damaged
+// settings or photo files found at start, which lose no photo.
 #include "tests/game/dressing/DressingRun.h"
 
+#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -117,6 +119,59 @@ TEST_F(GalleryRun, TheTenthPhotoReplacesTheOldestAndTheGalleryOutlivesARestart) 
     EXPECT_EQ(storedSequence(settings()), "02!03!04!05!06!07!08!09!01!");
     EXPECT_NE(settings().find(R"(<entry key="isFirstRunP002">false</entry>)"), std::string::npos)
         << settings();
+}
+
+TEST_F(GalleryRun, DamagedSettingsOrPhotosAtStartLoseNoPhoto) {
+    const fs::path picture = fs::path(VELORINE_ASSETS) / "game/05_UI/bg/stage02.png";
+    struct Case {
+        const char* name;
+        const char* settings;  // the whole stored-settings file
+        std::vector<std::pair<int, std::string>> photos;  // number and bytes, oldest first
+        int shown;             // the photo the gallery opens on
+        const char* logLine;
+    };
+    const std::string good = test::readTextFile(picture);
+    const Case cases[] = {
+        {"settings cut off mid-write",
+         "<?xml version=\"1.0\"?>\n<userDefaultRoot>\n  <entry key=\"photoSavedSequence\">02!05!00!0",
+         {{5, good}, {2, good}}, 2, "is corrupt"},
+        {"damaged photos", nullptr, {{1, ""}, {2, good.substr(0, 100)}, {3, "not a picture"}, {4, good}}, 4,
+         "cannot decode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(writable);
+        if (c.settings) {
+            fs::create_directories(writable);
+            std::ofstream(writable / "UserDefault.xml") << c.settings;
+        } else {
+            seedSettings(writable, "01!02!03!04!00!00!00!00!00!");
+        }
+        for (size_t age = 0; age < c.photos.size(); ++age) {
+            char name[32];
+            std::snprintf(name, sizeof name, "savedPhoto%03d.png", c.photos[age].first);
+            std::ofstream(writable / name, std::ios::binary) << c.photos[age].second;
+            fs::last_write_time(writable / name, fs::file_time_type::clock::now() -
+                                                     std::chrono::seconds(100 - int(age)));
+        }
+        // A lost settings file brings back the first-visit talk, which blocks the book until spoken.
+        const float greetingAt =
+            selectionGreetingAt() + (c.settings ? soundSeconds("sound/welcome001.mp3") : 0);
+        Script s;
+        s.at(kTapPlayAt).tap(kPlayX, kPlayY);
+        s.at(toGallery(s, greetingAt)).dump("gallery");
+        s.tap(kRightArrowX, kArrowY).at(s.now() + 0.8f).tap(kRightArrowX, kArrowY).at(s.now() + 0.8f);
+        ASSERT_TRUE(play(s)) << log;
+
+        ASSERT_TRUE(dump("gallery").hasClass("P004")) << log;
+        EXPECT_EQ(shownPhoto(dumpFile("gallery")), c.shown) << log;
+        EXPECT_TRUE(logged(c.logLine)) << log;
+        for (const auto& [number, bytes] : c.photos) {
+            char name[32];
+            std::snprintf(name, sizeof name, "savedPhoto%03d.png", number);
+            EXPECT_EQ(test::readTextFile(writable / name), bytes) << name << " changed";
+        }
+    }
 }
 
 }  // namespace
