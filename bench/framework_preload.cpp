@@ -2,8 +2,9 @@
 // pages game/json/game01.json names), loaded cold: by the preloader on its two workers with the
 // main thread stepping frames meanwhile, against the same work done serially on the main thread.
 // Figures (medians over the runs): wall time (the workers' side paced at 60 frames a second), the
-// longest the main thread was held in one frame, and where the serial time goes (parse, decode, GL
-// upload, skeletons).
+// longest the main thread was held in one frame (wall time, which on a busy machine includes
+// waiting for the software rasterizer's threads and for a core, and the main thread's own CPU
+// time), and where the serial time goes (parse, decode, GL upload, skeletons).
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJson2x.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,12 @@ constexpr auto kFrame = std::chrono::microseconds(16667);
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 void dropCaches() {
@@ -63,7 +71,7 @@ double median(std::vector<double> values) {
 
 // One cold preload by the preloader, the main thread stepping 60 Hz frames until it completes.
 struct AsyncRun {
-    double wall = 0, longestFrame = 0, frames = 0;
+    double wall = 0, longestFrame = 0, longestFrameCpu = 0, frames = 0;
 };
 AsyncRun preloadOnTwoWorkers(test::GLTestEnvironment& gl, const int& completed) {
     AsyncRun run;
@@ -72,8 +80,10 @@ AsyncRun preloadOnTwoWorkers(test::GLTestEnvironment& gl, const int& completed) 
     const int target = completed + 1;
     while (completed < target || ZKLayerJsonPreload::getInstance()->getTaskCount() > 0) {
         const Clock::time_point frameStart = Clock::now();
+        const double cpuStart = threadCpuMilliseconds();
         gl.step(1);
         run.longestFrame = std::max(run.longestFrame, millisecondsSince(frameStart));
+        run.longestFrameCpu = std::max(run.longestFrameCpu, threadCpuMilliseconds() - cpuStart);
         ++run.frames;
         // Paced like a 60 Hz display, so the loop does not take the workers' cores.
         std::this_thread::sleep_until(frameStart + kFrame);
@@ -131,7 +141,7 @@ void BM_PreloadOnTwoWorkers(benchmark::State& state) {
     dropCaches();
     preloadOnTwoWorkers(gl, completed);
     std::vector<double> walls, frames;
-    double longestFrame = 0;
+    double longestFrame = 0, longestFrameCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         dropCaches();
@@ -140,10 +150,12 @@ void BM_PreloadOnTwoWorkers(benchmark::State& state) {
         walls.push_back(run.wall);
         frames.push_back(run.frames);
         longestFrame = std::max(longestFrame, run.longestFrame);
+        longestFrameCpu = std::max(longestFrameCpu, run.longestFrameCpu);
     }
     dispatcher->removeEventListener(listener);
     state.counters["wall_ms"] = median(walls);
     state.counters["longest_main_frame_ms"] = longestFrame;
+    state.counters["longest_main_frame_cpu_ms"] = longestFrameCpu;
     state.counters["frames"] = median(frames);
     dropCaches();
 }
