@@ -21,12 +21,32 @@ const FreePieceCategory* freePieceCategory(UIStyle style, int index) {
     return nullptr;
 }
 
+namespace {
+
+// The length written (cut to the buffer), or -1 when the pattern cannot be formatted.
+int formatInto(char (&buffer)[256], const char* pattern, va_list args) {
+    int length = std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    if (length < 0) buffer[0] = '\0';
+    return length < int(sizeof buffer) ? length : int(sizeof buffer) - 1;
+}
+
+}  // namespace
+
 std::string formatPath(const char* pattern, ...) {
     char buffer[256];
     va_list args;
     va_start(args, pattern);
-    int length = std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    int length = formatInto(buffer, pattern, args);
     va_end(args);
     if (length < 0) return {};
-    return std::string(buffer, length < int(sizeof buffer) ? length : int(sizeof buffer) - 1);
+    return std::string(buffer, length);
+}
+
+PathBuffer formatPathBuffer(const char* pattern, ...) {
+    PathBuffer path;
+    va_list args;
+    va_start(args, pattern);
+    formatInto(path.text, pattern, args);
+    va_end(args);
+    return path;
 }

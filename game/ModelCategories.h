@@ -21,3 +21,11 @@ struct FreePieceCategory {
 const FreePieceCategory* freePieceCategory(UIStyle style, int index);
 
 std::string formatPath(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+
+// A path formatted into storage of its own: the make-up paths are formed at every eye and lip
+// frame, which must not reach the heap. Cut to the buffer as formatPath's paths are.
+struct PathBuffer {
+    char text[256];
+    const char* c_str() const { return text; }
+};
+PathBuffer formatPathBuffer(const char* pattern, ...) __attribute__((format(printf, 1, 2)));

@@ -214,8 +214,8 @@ void ModelLayer::clearHairAccessories() {
     if (_hairBack) _hairBack->clearSlotTexture("earingsL");
 }
 
-void ModelLayer::setBodyPicture(const char* slot, const std::string& file) {
-    if (_modelSkeleton) _modelSkeleton->setSlotTexture(slot, file.c_str(), "RGBA8888", false);
+void ModelLayer::setBodyPicture(const char* slot, const char* file) {
+    if (_modelSkeleton) _modelSkeleton->setSlotTexture(slot, file, "RGBA8888", false);
 }
 
 // ----- Animations -----

@@ -168,7 +168,8 @@ protected:
 private:
     using Pieces = std::vector<engine::RefPtr<ZKSprite>>;
 
-    void setBodyPicture(const char* slot, const std::string& file);
+    void setBodyPicture(const char* slot, const char* file);
+    void setBodyPicture(const char* slot, const std::string& file) { setBodyPicture(slot, file.c_str()); }
     void clearHairAccessories();
     void putOnMask();
     void removeBelt();

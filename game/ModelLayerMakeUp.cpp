@@ -15,17 +15,19 @@ namespace {
 
 void purge() { engine::Director::getInstance()->purgeCachedData(); }
 
-std::string eyeShadowPath(char side, int frame, int item) {
-    return formatPath("game/03_makeUp/03_eyeShadow/eyeShadow/eyeShadow%c%01i/modle%02i/eyeShadow%c%03i.png", side, frame,
-                      g_selectPrincess, side, item);
+PathBuffer eyeShadowPath(char side, int frame, int item) {
+    return formatPathBuffer("game/03_makeUp/03_eyeShadow/eyeShadow/eyeShadow%c%01i/modle%02i/eyeShadow%c%03i.png",
+                            side, frame, g_selectPrincess, side, item);
 }
 
-std::string mascaraPath(char side, int frame, int item) {
-    return formatPath("game/03_makeUp/04_mascara/mascara/mascara%c%01i/modle%02i/mascara%c%03i.png", side, frame,
-                      g_selectPrincess, side, item);
+PathBuffer mascaraPath(char side, int frame, int item) {
+    return formatPathBuffer("game/03_makeUp/04_mascara/mascara/mascara%c%01i/modle%02i/mascara%c%03i.png", side,
+                            frame, g_selectPrincess, side, item);
 }
 
-std::string lipPath(int frame, int item) { return formatPath("game/03_makeUp/05_lip/lip/lip%01i/lip%03i.png", frame, item); }
+PathBuffer lipPath(int frame, int item) {
+    return formatPathBuffer("game/03_makeUp/05_lip/lip/lip%01i/lip%03i.png", frame, item);
+}
 
 }  // namespace
 
@@ -53,8 +55,8 @@ bool ModelLayer::changeModelEyeShadow(int n, bool effect) {
     if (n == -1 || !_modelSkeleton) return false;
     _eyeShadowNo = n;
     // A side in mid-blink takes the new number at its next eye event.
-    if (!isPlayingAniEvent("eyeL")) setBodyPicture("eyeShadowL", eyeShadowPath('L', 1, n));
-    if (!isPlayingAniEvent("eyeR")) setBodyPicture("eyeShadowR", eyeShadowPath('R', 1, n));
+    if (!isPlayingAniEvent("eyeL")) setBodyPicture("eyeShadowL", eyeShadowPath('L', 1, n).c_str());
+    if (!isPlayingAniEvent("eyeR")) setBodyPicture("eyeShadowR", eyeShadowPath('R', 1, n).c_str());
     if (effect) playSlotSparkles("eyeShadowL", "eyeShadowR");
     purge();
     return true;
@@ -63,8 +65,8 @@ bool ModelLayer::changeModelEyeShadow(int n, bool effect) {
 bool ModelLayer::changeModelMascara(int n, bool effect) {
     if (n == -1 || !_modelSkeleton) return false;
     _mascaraNo = n;
-    if (!isPlayingAniEvent("eyeL")) setBodyPicture("mascaraL", mascaraPath('L', 1, n));
-    if (!isPlayingAniEvent("eyeR")) setBodyPicture("mascaraR", mascaraPath('R', 1, n));
+    if (!isPlayingAniEvent("eyeL")) setBodyPicture("mascaraL", mascaraPath('L', 1, n).c_str());
+    if (!isPlayingAniEvent("eyeR")) setBodyPicture("mascaraR", mascaraPath('R', 1, n).c_str());
     if (effect) playSlotSparkles("mascaraL", "mascaraR");
     purge();
     return true;
@@ -73,7 +75,7 @@ bool ModelLayer::changeModelMascara(int n, bool effect) {
 bool ModelLayer::changeModelLip(int n, bool effect) {
     if (n == -1 || !_modelSkeleton) return false;
     _lipNo = n;
-    if (!isPlayingAniEvent("lip")) setBodyPicture("lip", lipPath(1, n));
+    if (!isPlayingAniEvent("lip")) setBodyPicture("lip", lipPath(1, n).c_str());
     if (effect) playChangeParticle(_modelSkeleton->getSlotWorldPosition("lip"));
     purge();
     return true;
@@ -106,15 +108,15 @@ void ModelLayer::refreshMakeUpFrame(const skeletal::Event& event) {
     // Make-up not worn (-1) has no frames to show.
     if (ZKUtils::startWith(name, "eyeL")) {
         _eyeLFrame = frame;
-        if (_eyeShadowNo != -1) setBodyPicture("eyeShadowL", eyeShadowPath('L', frame, _eyeShadowNo));
-        if (_mascaraNo != -1) setBodyPicture("mascaraL", mascaraPath('L', frame, _mascaraNo));
+        if (_eyeShadowNo != -1) setBodyPicture("eyeShadowL", eyeShadowPath('L', frame, _eyeShadowNo).c_str());
+        if (_mascaraNo != -1) setBodyPicture("mascaraL", mascaraPath('L', frame, _mascaraNo).c_str());
     } else if (ZKUtils::startWith(name, "eyeR")) {
         _eyeRFrame = frame;
-        if (_eyeShadowNo != -1) setBodyPicture("eyeShadowR", eyeShadowPath('R', frame, _eyeShadowNo));
-        if (_mascaraNo != -1) setBodyPicture("mascaraR", mascaraPath('R', frame, _mascaraNo));
+        if (_eyeShadowNo != -1) setBodyPicture("eyeShadowR", eyeShadowPath('R', frame, _eyeShadowNo).c_str());
+        if (_mascaraNo != -1) setBodyPicture("mascaraR", mascaraPath('R', frame, _mascaraNo).c_str());
     } else if (ZKUtils::startWith(name, "lip")) {
         _lipFrame = frame;
-        if (_lipNo != -1) setBodyPicture("lip", lipPath(frame, _lipNo));
+        if (_lipNo != -1) setBodyPicture("lip", lipPath(frame, _lipNo).c_str());
     }
 }
 

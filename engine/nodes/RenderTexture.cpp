@@ -143,6 +143,8 @@ void RenderTexture::startPass(const ClearRequest& clear) {
     _clear = clear;
     _pass.init(0);
     renderer->pushGroup(&_pass);
+    // The pass places nodes as if at the root: clip areas of the visit around it say nothing here.
+    renderer->pushOpenCullArea();
     // Lowest and highest global z: whatever the pass draws sorts between the two.
     _beginCommand.init(std::numeric_limits<float>::lowest(), [this, renderer] { onBeginPass(renderer); });
     renderer->addCommand(&_beginCommand);
@@ -156,6 +158,7 @@ void RenderTexture::end() {
     Renderer* renderer = Director::getInstance()->getRenderer();
     _endCommand.init(std::numeric_limits<float>::max(), [this, renderer] { onEndPass(renderer); });
     renderer->addCommand(&_endCommand);
+    renderer->popCullArea();
     renderer->popGroup();
     _begun = false;
     renderer->renderGroup(_pass);

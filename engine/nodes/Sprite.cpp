@@ -10,6 +10,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -24,6 +25,17 @@ Texture2D* loadTexture(const std::string& file) {
 
 Rect wholeTexture(const Texture2D* texture) {
     return texture ? Rect{Vec2{}, texture->getContentSize()} : Rect{};
+}
+
+Rect boundsOf(const V2F_C4B_T2F_Quad& quad) {
+    float minX = quad.bl.vertices.x, maxX = minX, minY = quad.bl.vertices.y, maxY = minY;
+    for (const V2F_C4B_T2F* corner : {&quad.br, &quad.tl, &quad.tr}) {
+        minX = std::min(minX, corner->vertices.x);
+        maxX = std::max(maxX, corner->vertices.x);
+        minY = std::min(minY, corner->vertices.y);
+        maxY = std::max(maxY, corner->vertices.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 }  // namespace
@@ -233,6 +245,7 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t
             corner->vertices = transform.apply(corner->vertices);
         _worldQuadDirty = false;
     }
+    if (renderer->isCulling() && renderer->isCulled(boundsOf(_worldQuad))) return;
     _command.init(_globalZOrder, _texture->getName(), getGLProgram(), _blend, &_worldQuad, 1);
     if (!_uniforms.empty()) _command.setUniforms(&_uniforms);
     renderer->addCommand(&_command);

@@ -178,6 +178,21 @@ void Renderer::flush() {
     _batchQuads = 0;
 }
 
+void Renderer::pushCullArea(const Rect& area) {
+    const bool nested = !_cullAreas.empty() && _cullAreas.back().bounded;
+    _cullAreas.push_back({nested ? area.intersection(_cullAreas.back().area) : area, true});
+}
+
+void Renderer::pushOpenCullArea() { _cullAreas.push_back({Rect{}, false}); }
+
+void Renderer::popCullArea() {
+    if (_cullAreas.empty()) {
+        log("Renderer", "popCullArea without a matching push ignored");
+        return;
+    }
+    _cullAreas.pop_back();
+}
+
 void Renderer::pushScissor(const Rect& rect) {
     flush();
     if (_scissors.empty()) {

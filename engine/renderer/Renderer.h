@@ -65,6 +65,17 @@ public:
         _stats.vertices += vertices;
     }
 
+    // --- Culling, during a visit. A clip whose area is known while visiting pushes it (in the
+    // space the visit's transforms lead to); what lies wholly outside would be cut away, so a
+    // drawable may queue nothing for it. Nested areas intersect. Where the visit's space is not
+    // the one clips cut in (a render target's pass), an open area lets everything through. ---
+    void pushCullArea(const Rect& area);
+    void pushOpenCullArea();
+    void popCullArea();
+    bool isCulling() const { return !_cullAreas.empty() && _cullAreas.back().bounded; }
+    // Drawing within `bounds` would be cut away entirely.
+    bool isCulled(const Rect& bounds) const { return isCulling() && !_cullAreas.back().area.intersectsRect(bounds); }
+
     // --- State stacks, used while rendering (from custom commands) or around direct drawing. ---
     // Clips to `rect` in design points, within the current clip; pop restores the outer clip.
     void pushScissor(const Rect& rect);
@@ -120,6 +131,12 @@ private:
         std::size_t target;  // render targets open when pushed (0: the screen)
     };
     void applyScissor(const Rect& rect) const;
+
+    struct CullArea {
+        Rect area;
+        bool bounded;
+    };
+    std::vector<CullArea> _cullAreas;
 
     std::vector<Scissor> _scissors;
     bool _scissorWasEnabled = false;

@@ -77,8 +77,9 @@ public:
     void setSlotTexture(const char* slot, engine::Texture2D* texture, bool flip);
     // Frees an earlier picture of the slot, then the slot shows nothing.
     void clearSlotTexture(const char* slot);
-    // Frees the slot's current attachment when an earlier setSlotTexture made it (the slot then
-    // shows nothing, and nodes bound to it follow the slot's bone); others are left alone.
+    // Takes out the slot's current attachment when an earlier setSlotTexture made it (the slot then
+    // shows nothing, and nodes bound to it follow the slot's bone); others are left alone. The
+    // picture is kept among a few spares for a later setSlotTexture of the same file and box.
     void disposeSlotAttachment(skeletal::Slot* slot);
     // Overwrites the pixels of the attachment's region in its atlas texture (seen by every
     // skeleton on that atlas) with the image, which must have the region's size; no image clears
@@ -189,6 +190,11 @@ private:
     skeletal::Attachment* findSlotAttachment(const skeletal::Slot& slot, const char* name) const;
     skeletal::Attachment* setupAttachment(const skeletal::Slot& slot) const;
     void addBindRecord(const BindRecord& record);
+    // A spare picture that shows the file in the box, taken out of the spares; null when none does.
+    std::unique_ptr<ZKSlotPicture> takeSparePicture(const char* file, const char* format, bool flip,
+                                                    const skeletal::RegionAttachment& box);
+    // The oldest spare goes when there are enough.
+    void keepSparePicture(std::unique_ptr<ZKSlotPicture> picture);
     void updateBindNodes();
     void updateSlotFades(float delta);
 
@@ -198,6 +204,10 @@ private:
     // which reads nothing of the data while it is freed.
     engine::RefPtr<ZKSkeletonData> _skeletonData;
     std::vector<std::unique_ptr<ZKSlotPicture>> _replacedAttachments;
+    // Pictures lately taken out of their slots, the most recent last: the make-up follows the eye
+    // and lip frames, and putting a frame's picture back must not build its atlas again.
+    static constexpr std::size_t kSparePictures = 16;
+    std::vector<std::unique_ptr<ZKSlotPicture>> _sparePictures;
     std::vector<BindRecord> _bindNodes;
     std::vector<FadeRecord> _slotFades;
     std::map<int, std::string> _trackAnimationNames;

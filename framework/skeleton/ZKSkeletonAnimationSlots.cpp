@@ -51,9 +51,11 @@ void ZKSkeletonAnimation::setSlotTexture(const char* slot, const char* file, con
         ZKLog("setSlotTexture", "slot %s has no region to take the size of, %s not shown", slot, file);
         return;
     }
-    // Built before the old picture goes, so that a picture that cannot be loaded changes nothing.
-    auto picture = ZKSlotPicture::create(file, format ? format : "RGBA8888", flip,
-                                         static_cast<const skeletal::RegionAttachment&>(*reference));
+    const auto& box = static_cast<const skeletal::RegionAttachment&>(*reference);
+    if (!format) format = "RGBA8888";
+    // Found or built before the old picture goes, so that a picture that cannot be loaded changes nothing.
+    std::unique_ptr<ZKSlotPicture> picture = takeSparePicture(file, format, flip, box);
+    if (!picture) picture = ZKSlotPicture::create(file, format, flip, box);
     if (!picture) return;
     disposeSlotAttachment(found);
     found->setAttachment(picture->getAttachment());
@@ -84,9 +86,30 @@ void ZKSkeletonAnimation::disposeSlotAttachment(skeletal::Slot* slot) {
         slot->setAttachment(nullptr);
         for (BindRecord& bind : _bindNodes)
             if (bind.attachment == disposed) bind.attachment = nullptr;
+        std::unique_ptr<ZKSlotPicture> picture = std::move(*it);
         _replacedAttachments.erase(it);
+        keepSparePicture(std::move(picture));
         return;
     }
+}
+
+std::unique_ptr<ZKSlotPicture> ZKSkeletonAnimation::takeSparePicture(const char* file, const char* format, bool flip,
+                                                                    const skeletal::RegionAttachment& box) {
+    for (auto it = _sparePictures.begin(); it != _sparePictures.end(); ++it) {
+        if (!(*it)->shows(file, format, flip, box)) continue;
+        std::unique_ptr<ZKSlotPicture> picture = std::move(*it);
+        _sparePictures.erase(it);
+        return picture;
+    }
+    return nullptr;
+}
+
+void ZKSkeletonAnimation::keepSparePicture(std::unique_ptr<ZKSlotPicture> picture) {
+    if (!picture->isReusable()) return;
+    // Reserved once, so that keeping a spare never reaches the heap again.
+    if (_sparePictures.capacity() < kSparePictures) _sparePictures.reserve(kSparePictures);
+    if (_sparePictures.size() == kSparePictures) _sparePictures.erase(_sparePictures.begin());
+    _sparePictures.push_back(std::move(picture));
 }
 
 bool ZKSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* attachment,

@@ -50,6 +50,10 @@ std::unique_ptr<ZKSlotPicture> ZKSlotPicture::create(const std::string& file, co
     engine::Size size = texture->getContentSize();
     std::string error;
     std::unique_ptr<ZKSlotPicture> picture(new ZKSlotPicture());
+    picture->_file = file;
+    picture->_format = format;
+    picture->_flip = flip;
+    picture->_reusable = !skeletal::findRegisteredPageTexture(file);
     picture->_atlas = skeletal::Atlas::createFromText(atlasText(file, format, size.width, size.height, flip),
                                                       "", true, error);
     if (picture->_atlas) {
@@ -71,4 +75,12 @@ std::unique_ptr<ZKSlotPicture> ZKSlotPicture::create(const std::string& file, co
     attachment.height = reference.height;
     attachment.updateOffset();
     return picture;
+}
+
+bool ZKSlotPicture::shows(const char* file, const char* format, bool flip,
+                          const skeletal::RegionAttachment& reference) const {
+    const skeletal::RegionAttachment& own = *_attachment;
+    return _flip == flip && _file == file && _format == format && own.x == reference.x && own.y == reference.y &&
+           own.scaleX == reference.scaleX && own.scaleY == reference.scaleY && own.rotation == reference.rotation &&
+           own.width == reference.width && own.height == reference.height;
 }

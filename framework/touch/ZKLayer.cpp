@@ -18,6 +18,8 @@
 namespace {
 
 constexpr float kNoEdge = 99999;
+// Points around the clip area within which drawing is still queued.
+constexpr float kCullMargin = 4;
 
 void setScissorBox(const engine::Rect& box) {
     glScissor(static_cast<GLint>(box.origin.x), static_cast<GLint>(box.origin.y), static_cast<GLsizei>(box.size.width),
@@ -128,10 +130,28 @@ void ZKLayer::visit(engine::Renderer* renderer, const engine::AffineTransform& p
     renderer->pushGroup(&_clipGroup);
     _beginClipCommand.init(kFirst, [this] { beginClip(); });
     renderer->addCommand(&_beginClipCommand);
+    // A capture cuts with the last frame's box instead, which the visit cannot know.
+    const bool cull = !ZKUtils::isCaptureScreen() && _clipRect.size.width > 0 && _clipRect.size.height > 0;
+    if (cull) renderer->pushCullArea(cullArea());
     visitContent(renderer, flags);
+    if (cull) renderer->popCullArea();
     _endClipCommand.init(kLast, [this] { endClip(); });
     renderer->addCommand(&_endClipCommand);
     renderer->popGroup();
+}
+
+engine::Rect ZKLayer::clipRectInWorld() const {
+    const engine::AffineTransform toWorld =
+        _clipInParentSpace && getParent() ? getParent()->getNodeToWorldTransform() : getNodeToWorldTransform();
+    return toWorld.apply(_clipRect);
+}
+
+engine::Rect ZKLayer::cullArea() const {
+    // The scissor box is whole pixels, cut towards the origin: a margin keeps whatever it may
+    // still show.
+    const engine::Rect area = clipRectInWorld();
+    return {area.origin.x - kCullMargin, area.origin.y - kCullMargin, area.size.width + 2 * kCullMargin,
+            area.size.height + 2 * kCullMargin};
 }
 
 void ZKLayer::visitContent(engine::Renderer* renderer, uint32_t flags) {
@@ -167,9 +187,7 @@ void ZKLayer::beginClip() {
         return;
     }
 
-    const engine::AffineTransform toWorld =
-        _clipInParentSpace && getParent() ? getParent()->getNodeToWorldTransform() : getNodeToWorldTransform();
-    engine::Rect world = toWorld.apply(_clipRect);
+    const engine::Rect world = clipRectInWorld();
     _clipScreenRect = {scaleX * world.origin.x + viewport.origin.x, scaleY * world.origin.y + viewport.origin.y,
                        world.size.width * scaleX, world.size.height * scaleY};
     if (_scissorWasOn) {

@@ -65,6 +65,11 @@ protected:
     void beginClip();
     void endClip();
     void visitContent(engine::Renderer* renderer, uint32_t flags);
+    // The clip rectangle in the world points the scissor box is made from.
+    engine::Rect clipRectInWorld() const;
+    // The world area the scissor leaves, widened a little; pushed to the renderer while the
+    // children are visited, so that drawing wholly outside it is not queued.
+    engine::Rect cullArea() const;
 
     engine::Rect _clipRect;
     engine::Rect _clipScreenRect;  // frame pixels

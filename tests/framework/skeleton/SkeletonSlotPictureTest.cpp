@@ -92,6 +92,28 @@ TEST_F(SlotPictures, ASecondPictureTakesTheSetupBoxNotTheCurrentOne) {
     EXPECT_TRUE(test::colorNear(gl.readPixel({318, 318}), kYellow));
 }
 
+// Pictures taken out of a slot are kept and put back (the make-up's blink frames): what comes
+// back must be the file and the box asked for, not merely a kept picture.
+TEST_F(SlotPictures, APictureAskedForAgainShowsThatFileInTheBoxAskedFor) {
+    std::string open = writePng(folder, "open.png", 8, 8, kYellow, kBlue);
+    std::string shut = writePng(folder, "shut.png", 8, 8, kGreen, kRed);
+    for (int round = 0; round < 3; ++round) {
+        node->setSlotTexture("body", open.c_str(), "RGBA8888", false);
+        EXPECT_TRUE(bodyShows(kYellow, kBlue)) << "round " << round;
+        node->setSlotTexture("body", shut.c_str(), "RGBA8888", false);
+        EXPECT_TRUE(bodyShows(kGreen, kRed)) << "round " << round;
+    }
+    // "empty" has no setup picture: it takes the box it shows now, the arm's small turned one.
+    skeletal::Slot* empty = node->findSlot("empty");
+    empty->setAttachment(node->getAttachment("arm", "box"));
+    node->setSlotTexture("empty", open.c_str(), "RGBA8888", false);
+    const auto* shown = static_cast<const skeletal::RegionAttachment*>(empty->getAttachment());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getName(), "zkattachment");
+    EXPECT_EQ(shown->width, 20) << "not the body's kept picture of the same file";
+    EXPECT_EQ(shown->rotation, 90);
+}
+
 TEST_F(SlotPictures, ATextureGoesInUnderAKeyThatLivesOnlyForTheCall) {
     engine::RefPtr<engine::Texture2D> texture(new engine::Texture2D());
     texture->release();

@@ -5,6 +5,7 @@
 
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scale9Sprite.h"
+#include "engine/renderer/Renderer.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/touch/ZKLayer.h"
 #include "framework/touch/ZKSpriteImageView.h"
@@ -160,6 +161,38 @@ TEST_F(NodeClasses, NestedClipsDrawOnlyWhereBothBoxesAgree) {
     scene->addChild(engine::LayerColor::create({0, 0, 255, 255}));
     gl.step();
     EXPECT_TRUE(test::colorNear(gl.readPixel({600, 900}), {0, 0, 255, 255}));
+}
+
+// Pictures wholly outside the clip are not drawn at all; one across its edge still shows its
+// inner part, and one scrolled in (the layer moving under a clip fixed in its parent) shows.
+TEST_F(NodeClasses, PicturesOutsideTheClipCostNoDrawCallAndShowOnceScrolledIn) {
+    ZKLayer* list = ZKLayer::create();
+    list->setClipArea({100, 100, 200, 200}, true);
+    scene->addChild(list);
+    const struct {
+        const char* file;
+        Vec2 at;
+    } placed[] = {{"wide.png", {200, 200}}, {"tall.png", {300, 200}}, {"wide_s.png", {500, 150}}};
+    for (const auto& picture : placed) {
+        ZKSprite* sprite = ZKSprite::create(picture.file, true);
+        sprite->setPosition(picture.at);
+        list->addChild(sprite);
+    }
+    auto drawCalls = [&] {
+        gl.step();
+        return engine::Director::getInstance()->getRenderer()->getFrameStats().drawCalls;
+    };
+    list->setClipEnabled(false);
+    const unsigned unclipped = drawCalls();
+    list->setClipEnabled(true);
+    EXPECT_EQ(drawCalls(), unclipped - 1) << "the green picture lies wholly outside";
+    EXPECT_TRUE(test::colorNear(gl.readPixel({200, 200}), {255, 0, 0, 255}));
+    EXPECT_TRUE(test::colorNear(gl.readPixel({297, 200}), {0, 0, 255, 255})) << "inside the edge";
+    EXPECT_TRUE(test::colorNear(gl.readPixel({303, 200}), {0, 0, 0, 255})) << "outside the edge";
+
+    list->setPosition(-300, 0);
+    EXPECT_EQ(drawCalls(), unclipped - 2) << "now only the green picture is inside";
+    EXPECT_TRUE(test::colorNear(gl.readPixel({200, 150}), {0, 255, 0, 255}));
 }
 
 // On a half-size screen, so that a capture at one pixel per point differs from the frame.
