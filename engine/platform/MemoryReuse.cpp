@@ -15,12 +15,8 @@ constexpr int kTrimAbove = 256 << 20;
 
 void keepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
-    static const bool set = [] {
-        mallopt(M_MMAP_THRESHOLD, kOwnMappingAbove);
-        mallopt(M_TRIM_THRESHOLD, kTrimAbove);
-        return true;
-    }();
-    (void)set;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingAbove);
+    mallopt(M_TRIM_THRESHOLD, kTrimAbove);
 #endif
 }
 

@@ -209,7 +209,11 @@ bool ZKLayerJsonPreload::parseAtlasFile(const std::string& atlas, PreloadJsonRes
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string_view::npos; start = end + 1) {
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty() && previousEmpty && !first) result.addImage(folder + std::string(line));
+        if (!line.empty() && previousEmpty && !first) {
+            std::string page = folder + std::string(line);
+            result.addImage(page);
+            result._atlasPages.insert(std::move(page));
+        }
         previousEmpty = line.empty();
         first = false;
     }
@@ -219,12 +223,6 @@ bool ZKLayerJsonPreload::parseAtlasFile(const std::string& atlas, PreloadJsonRes
 void ZKLayerJsonPreload::queuePictures(const Result& result) {
     engine::TextureCache* textures = director()->getTextureCache();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::set<std::string> pages;
-    for (const auto& [json, atlas] : result->_skeletons) {
-        PreloadJsonResourceInfo atlasPages;
-        parseAtlasFile(atlas, atlasPages);
-        for (const std::string& page : atlasPages._images) pages.insert(files->fullPathForFilename(page));
-    }
     std::vector<std::pair<std::size_t, Job>> pictures;
     for (const std::string& image : result->_images) {
         std::string fullPath = files->fullPathForFilename(image);
@@ -235,7 +233,7 @@ void ZKLayerJsonPreload::queuePictures(const Result& result) {
         if (!files->readFile(fullPath, header, kPngHeaderBytes)) continue;  // logged; nothing to wait for
         const std::size_t pixels =
             engine::PngReader::getPixelCount(reinterpret_cast<const std::uint8_t*>(header.data()), header.size());
-        const bool atlasPage = pages.count(fullPath) > 0;
+        const bool atlasPage = result->_atlasPages.count(image) > 0;
         pictures.emplace_back(pixels, Job{Job::Kind::Picture, result, std::move(fullPath), atlasPage});
     }
     // Largest first, so that both workers finish close together.

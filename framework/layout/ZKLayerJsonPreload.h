@@ -60,6 +60,7 @@ struct PreloadJsonResourceInfo {
     std::set<std::string> _images;
     std::map<std::string, std::string> _skeletons;  // skeleton JSON → atlas
     std::set<std::string> _subLayouts;
+    std::set<std::string> _atlasPages;  // the pictures of `_images` that skeletons wait for
     // Counted down by the threads loading it: the atlas pages not yet in the texture cache (the
     // skeletons wait for them), and the parts not yet done (each picture, and the skeletons).
     // Whoever counts the last of either goes on.
@@ -82,7 +83,7 @@ public:
     int getTaskCount() const { return _taskCount; }
 
     // Any thread: the page pictures of an atlas (a non-empty line after an empty one) that exist,
-    // from the atlas's folder.
+    // from the atlas's folder, into `_images`, each also named in `_atlasPages`.
     static bool parseAtlasFile(const std::string& atlas, PreloadJsonResourceInfo& result);
 
     ZKLayerJsonPreload(const ZKLayerJsonPreload&) = delete;
