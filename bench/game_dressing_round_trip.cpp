@@ -1,7 +1,8 @@
-// game_dressing_round_trip.cpp — twenty trips from the princess selection to the dressing scene
+// game_dressing_round_trip.cpp — a hundred trips from the princess selection to the dressing scene
 // and back, the real scenes of the game through the loading scene, each trip with a princess of
-// her own. Figures per trip, once the selection runs again: the texture cache's count and bytes
-// and the process's resident memory. A steady climb is a leak.
+// her own. Figures per trip, once the selection runs again: the texture cache's count and bytes,
+// resident memory and the heap in use and kept free; at the end the growth after the fifth trip,
+// when each princess has been dressed once. A steady climb is a leak.
 #include "bench/support/SceneSwitch.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr GameNumber kSelection = 2, kDressing = 3;
-constexpr int kTrips = 20;
+constexpr int kTrips = 100;
 
 void BM_DressingRoundTrips(benchmark::State& state) {
     test::GLTestEnvironment gl;

@@ -1,6 +1,8 @@
 // SceneSwitch.cpp — scene switches and resident memory for the round-trip benchmarks.
 #include "bench/support/SceneSwitch.h"
 
+#include "bench/support/MemoryFigures.h"
+
 #include "app/Loading.h"
 #include "app/PBase.h"
 #include "engine/base/Director.h"
@@ -12,10 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 
 namespace bench {
 namespace {
@@ -45,12 +45,6 @@ bool startOnAssetPack(benchmark::State& state, test::GLTestEnvironment& gl, cons
     return true;
 }
 
-long residentKilobytes() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 bool switchTo(test::GLTestEnvironment& gl, GameNumber number) {
     Loading::gotoScene(number);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -69,7 +63,7 @@ bool runRoundTrips(benchmark::State& state, test::GLTestEnvironment& gl, int tri
                    const std::function<std::string()>& describe) {
     engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
     std::size_t firstCount = 0, firstBytes = 0;
-    long firstResident = 0;
+    MemoryFigures first, settled, last;
     for (int trip = 1; trip <= trips; ++trip) {
         beforeTrip(trip);
         if (!switchTo(gl, there) || !switchTo(gl, back)) {
@@ -77,15 +71,20 @@ bool runRoundTrips(benchmark::State& state, test::GLTestEnvironment& gl, int tri
             return false;
         }
         const std::size_t count = textures->getTextureCount(), bytes = textures->getTextureBytes();
-        const long resident = residentKilobytes();
-        if (trip == 1) firstCount = count, firstBytes = bytes, firstResident = resident;
-        std::printf("trip %2d%s: textures %zu, texture_kb %zu, resident_kb %ld\n", trip, describe().c_str(), count,
-                    bytes / 1024, resident);
+        last = MemoryFigures::now();
+        if (trip == 1) firstCount = count, firstBytes = bytes, first = last;
+        if (trip == kSettledAfterTrip) settled = last;
+        std::printf("trip %2d%s: textures %zu, texture_kb %zu, %s\n", trip, describe().c_str(), count, bytes / 1024,
+                    last.text().c_str());
     }
+    if (trips > kSettledAfterTrip)
+        std::printf("growth after trip %d: %s\n", kSettledAfterTrip, last.growthSince(settled).c_str());
     state.counters["textures_after_first"] = double(firstCount);
     state.counters["textures_after_last"] = double(textures->getTextureCount());
     state.counters["texture_kb_growth"] = (double(textures->getTextureBytes()) - double(firstBytes)) / 1024;
-    state.counters["resident_kb_growth"] = double(residentKilobytes() - firstResident);
+    state.counters["resident_kb_growth"] = double(last.residentKb - first.residentKb);
+    state.counters["resident_kb_growth_settled"] = double(last.residentKb - settled.residentKb);
+    state.counters["heap_kb_growth_settled"] = double(last.heapInUseKb - settled.heapInUseKb);
     return true;
 }
 

@@ -1,5 +1,5 @@
 // SceneSwitch.h — what the round-trip benchmarks share: switching scenes through the loading scene
-// until the next one runs, and the process's resident memory.
+// until the next one runs, and the memory figures of a run of round trips.
 #pragma once
 
 #include "app/PLoader.h"
@@ -23,17 +23,19 @@ namespace bench {
 bool startOnAssetPack(benchmark::State& state, test::GLTestEnvironment& gl, const test::TempFolder& writable,
                       const char* probeFile);
 
-// Kilobytes of the process held in memory now.
-long residentKilobytes();
-
 // Loading::gotoScene, then frames until a scene base of `number` runs, the switch is over and its
 // entrance clean-up is done; false after 60 s of real time (frames run unpaced under the virtual
 // clock while the workers decode in real time).
 bool switchTo(test::GLTestEnvironment& gl, GameNumber number);
 
+// The first trips fill what is loaded once for good (each princess's first visit); growth after
+// this one is what the round trips keep.
+constexpr int kSettledAfterTrip = 5;
+
 // `trips` round trips from the running scene to `there` and back to `back`. After each it prints
-// the texture cache's count and bytes and the resident memory, after `describe`'s text; the growth
-// since the first trip goes into the counters. `beforeTrip` prepares a trip (1-based). False, with
+// the texture cache's count and bytes and the memory figures, after `describe`'s text; at the end
+// the growth after trip kSettledAfterTrip. The growth since the first trip and since that one go
+// into the counters. `beforeTrip` prepares a trip (1-based). False, with
 // the benchmark's error set, when a switch does not finish.
 bool runRoundTrips(benchmark::State& state, test::GLTestEnvironment& gl, int trips, GameNumber there,
                    GameNumber back, const std::function<void(int trip)>& beforeTrip,
