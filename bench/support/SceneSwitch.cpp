@@ -1,4 +1,4 @@
-// SceneSwitch.cpp — scene switches and resident memory for the round-trip benchmarks.
+// SceneSwitch.cpp — scene switches and the memory figures of round trips.
 #include "bench/support/SceneSwitch.h"
 
 #include "bench/support/MemoryFigures.h"
@@ -18,16 +18,13 @@
 #include <cstdio>
 
 namespace bench {
-namespace {
 
-bool runs(GameNumber number) {
+GameNumber runningGameNumber() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return false;
+    if (!scene || scene->getChildren().empty()) return 0;
     auto* base = dynamic_cast<PBase*>(scene->getChildren().front());
-    return base && base->getGameNumber() == number;
+    return base ? base->getGameNumber() : 0;
 }
-
-}  // namespace
 
 bool startOnAssetPack(benchmark::State& state, test::GLTestEnvironment& gl, const test::TempFolder& writable,
                       const char* probeFile) {
@@ -50,7 +47,7 @@ bool switchTo(test::GLTestEnvironment& gl, GameNumber number) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < giveUp) {
         gl.step();
-        if (runs(number) && !Loading::isLoading()) {
+        if (runningGameNumber() == number && !Loading::isLoading()) {
             gl.step(30);
             return true;
         }

@@ -23,6 +23,9 @@ namespace bench {
 bool startOnAssetPack(benchmark::State& state, test::GLTestEnvironment& gl, const test::TempFolder& writable,
                       const char* probeFile);
 
+// The game number of the scene base running now; 0 for any other scene (the loading scene).
+GameNumber runningGameNumber();
+
 // Loading::gotoScene, then frames until a scene base of `number` runs, the switch is over and its
 // entrance clean-up is done; false after 60 s of real time (frames run unpaced under the virtual
 // clock while the workers decode in real time).

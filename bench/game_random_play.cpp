@@ -1,0 +1,205 @@
+// game_random_play.cpp — a child's long random play of the real game on the asset pack, in this
+// process: from the welcome scene, seeded random actions (taps on the places a child touches and
+// anywhere, drags from those places, the back key, pauses) drive the real scenes, switching
+// through the loading scene. Every twentieth of the run a line: actions done, minutes of game
+// time, the scene, scenes entered, the texture cache's count and bytes, resident memory and the
+// heap in use and kept free; at the end the growth after the first fifth, by when every scene has
+// been played. A heap in use that keeps climbing is a cache without a bound.
+//
+// 3000 actions by default (about seven minutes of game time); `--actions=N` plays longer (15000
+// is about 35 minutes), `--seed=N` plays another game.
+#include "bench/support/MemoryFigures.h"
+#include "bench/support/SceneSwitch.h"
+
+#include "app/Loading.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
+#include "engine/platform/Clock.h"
+#include "engine/textures/TextureCache.h"
+#include "tests/support/GLTestEnvironment.h"
+#include "tests/support/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+int g_actions = 3000;
+unsigned g_seed = 20261226;
+
+constexpr GameNumber kWelcome = 1;
+constexpr int kReports = 20;
+constexpr int kSettledAfterReport = kReports / 5;
+
+// Design points (y up) of what a child touches in the four scenes.
+constexpr engine::Vec2 kPlaces[] = {
+    {384, 420},                                      // welcome: play
+    {40, 40},                                        // the crown of the popup menu
+    {140, 500},  {384, 500}, {628, 500},             // selection: the three princesses
+    {384, 1200},                                     // a speech bubble
+    {648, 90},                                       // selection: the gallery book
+    {708, 1303}, {588, 1303},                        // dressing: next and last stage
+    {60, 1193},                                      // dressing: the camera
+    {70, 681},   {698, 681},                         // the arrows
+    {628, 900},  {628, 751}, {628, 602}, {628, 453}, // the panel's category icons
+    {628, 910},  {628, 780}, {628, 631}, {628, 482}, // the open category, its thumbnails
+    {384, 700},                                      // the princess
+    {720, 1310},                                     // the photo layer's close button
+    {60, 1303},  {60, 60},   {708, 60},  {384, 60},  // gallery: return, delete, album, show
+};
+
+using TouchHandler = void (engine::GLView::*)(int, const intptr_t[], const float[], const float[]);
+
+void touch(TouchHandler handler, engine::Vec2 point) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    const engine::Vec2 pixel = view->convertDesignToScreen(point);
+    const intptr_t id = 0;
+    (view->*handler)(1, &id, &pixel.x, &pixel.y);
+}
+
+// Frames without drawing, then one drawn, as a screen would show the last of them.
+void wait(test::GLTestEnvironment& gl, int frames) {
+    if (frames > 1) gl.advance(frames - 1);
+    gl.step();
+}
+
+class RandomChild {
+public:
+    RandomChild(test::GLTestEnvironment& gl, unsigned seed) : _gl(gl), _random(seed) {}
+
+    void act() {
+        const int kind = between(0, 99);
+        if (kind < 55) {
+            tap(jittered(place()));
+        } else if (kind < 75) {
+            tap(anywhere());
+        } else if (kind < 90) {
+            drag(jittered(place()), anywhere(), between(12, 48));
+        } else if (kind < 93) {
+            engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+            view->handleKey(engine::EventKeyboard::KeyCode::BACK, true);
+            view->handleKey(engine::EventKeyboard::KeyCode::BACK, false);
+            wait(_gl, 1);
+        } else {
+            wait(_gl, between(60, 240));
+        }
+        wait(_gl, between(1, 18));
+    }
+
+private:
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_random); }
+    engine::Vec2 place() { return kPlaces[between(0, int(std::size(kPlaces)) - 1)]; }
+    engine::Vec2 jittered(engine::Vec2 point) {
+        return {point.x + float(between(-12, 12)), point.y + float(between(-12, 12))};
+    }
+    engine::Vec2 anywhere() {
+        return {float(between(0, int(test::GLTestEnvironment::kDesignWidth))),
+                float(between(0, int(test::GLTestEnvironment::kDesignHeight)))};
+    }
+    void tap(engine::Vec2 point) {
+        touch(&engine::GLView::handleTouchesBegin, point);
+        wait(_gl, 1);
+        touch(&engine::GLView::handleTouchesEnd, point);
+        wait(_gl, 1);
+    }
+    void drag(engine::Vec2 from, engine::Vec2 to, int frames) {
+        touch(&engine::GLView::handleTouchesBegin, from);
+        for (int i = 1; i <= frames; ++i) {
+            _gl.advance();
+            touch(&engine::GLView::handleTouchesMove, from + (to - from) * (float(i) / float(frames)));
+        }
+        touch(&engine::GLView::handleTouchesEnd, to);
+        wait(_gl, 1);
+    }
+
+    test::GLTestEnvironment& _gl;
+    std::mt19937 _random;
+};
+
+// Frames until no scene switch and no picture decode is under way, so that the play does not
+// depend on how fast the machine decodes (the loading threads work in real time while the
+// virtual clock runs ahead); false after 60 s of real time.
+bool settle(test::GLTestEnvironment& gl) {
+    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Loading::isLoading() || textures->getPendingDecodeCount() > 0) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        gl.step();
+    }
+    return true;
+}
+
+void BM_RandomPlay(benchmark::State& state) {
+    test::GLTestEnvironment gl;
+    test::TempFolder writable;
+    if (!bench::startOnAssetPack(state, gl, writable, "game/json/game01.json")) return;
+    engine::AudioEngine::useNullDevice(true);
+    gl.runScene();
+    for (auto _ : state) {
+        if (!bench::switchTo(gl, kWelcome)) {
+            state.SkipWithError("the welcome scene did not open");
+            return;
+        }
+        engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+        RandomChild child(gl, g_seed);
+        const int reportEvery = std::max(1, g_actions / kReports);
+        const auto start = std::chrono::steady_clock::now();
+        const double gameStart = engine::Clock::now();
+        std::vector<int> entered(5, 0);
+        GameNumber scene = bench::runningGameNumber();
+        bench::MemoryFigures settled, last;
+        std::size_t settledTextureBytes = 0;
+        for (int action = 1; action <= g_actions; ++action) {
+            child.act();
+            if (!settle(gl)) {
+                state.SkipWithError("a scene switch or a picture decode did not finish");
+                return;
+            }
+            const GameNumber now = bench::runningGameNumber();
+            if (now != scene && now >= 1 && now <= 4) ++entered[now];
+            scene = now;
+            if (action % reportEvery != 0) continue;
+            last = bench::MemoryFigures::now();
+            if (action / reportEvery == kSettledAfterReport) settled = last, settledTextureBytes = textures->getTextureBytes();
+            const double minutes = (engine::Clock::now() - gameStart) / 60;
+            std::printf("actions %5d, game %5.1f min, real %4.0f s, scene %d (entered %d %d %d %d): textures %zu, "
+                        "texture_kb %zu, %s\n",
+                        action, minutes,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), scene,
+                        entered[1], entered[2], entered[3], entered[4], textures->getTextureCount(),
+                        textures->getTextureBytes() / 1024, last.text().c_str());
+            std::fflush(stdout);
+        }
+        std::printf("growth after action %d: %s, %+ld kB textures\n", kSettledAfterReport * reportEvery,
+                    last.growthSince(settled).c_str(),
+                    (long(textures->getTextureBytes()) - long(settledTextureBytes)) / 1024);
+        state.counters["resident_kb_growth_settled"] = double(last.residentKb - settled.residentKb);
+        state.counters["heap_kb_growth_settled"] = double(last.heapInUseKb - settled.heapInUseKb);
+        state.counters["scenes_entered"] = double(entered[1] + entered[2] + entered[3] + entered[4]);
+    }
+}
+BENCHMARK(BM_RandomPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // This program's own flags, out of the benchmark library's way.
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::sscanf(argv[i], "--actions=%d", &g_actions) == 1 || std::sscanf(argv[i], "--seed=%u", &g_seed) == 1)
+            continue;
+        rest.push_back(argv[i]);
+    }
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
