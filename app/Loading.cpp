@@ -11,6 +11,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TransitionScene.h"
+#include "engine/platform/MemoryReuse.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
 #include "framework/platform/ZKLog.h"
@@ -177,6 +178,9 @@ void Loading::releaseResources() {
     ZKUtils::releaseLastScreenShot();
     director()->purgeCachedData();
     Common::sound.clearAllExcept(std::vector<std::string>{});
+    // The old scene's pictures are gone for good: their pages go back rather than stay as holes
+    // that the next scene's pictures, of other sizes, fit only in part.
+    engine::returnFreedMemory();
 }
 
 void Loading::loadNextSceneResources() {

@@ -8,7 +8,6 @@
 #include "engine/nodes/TransitionScene.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/MemoryReuse.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/TextureCache.h"
@@ -42,7 +41,6 @@ Director::Director()
       _textureCache(new TextureCache(_scheduler)),
       _renderer(new Renderer()),
       _programCache(new GLProgramCache()) {
-    keepFreedMemoryForReuse();
     ActionManager* actions = _actionManager;
     _scheduler->scheduleUpdate(actions, Scheduler::kPrioritySystem, false,
                                [actions](float delta) { actions->update(delta); });
