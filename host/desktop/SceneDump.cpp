@@ -1,6 +1,7 @@
-// SceneDump.cpp — node tree to JSON with RapidJSON. Class names are the demangled dynamic type,
-// so game classes show as themselves without any help from them.
+// SceneDump.cpp — node tree to JSON with RapidJSON.
 #include "host/desktop/SceneDump.h"
+
+#include "host/desktop/SceneQuery.h"
 
 #include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
@@ -12,24 +13,10 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
-
 namespace host {
 namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-std::string className(const engine::Node& node) {
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
-}
 
 void writeString(Writer& writer, const char* key, const std::string& value) {
     writer.Key(key);
