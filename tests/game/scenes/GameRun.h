@@ -40,8 +40,12 @@ inline float selectionShownAt(float tapAt) { return tapAt + soundSeconds("sound/
 
 // A host script written on a time line: `at` waits until that many seconds after launch, and the
 // other lines count the frames they take, so lines land where the game's own times put them.
+// `until` waits for a state instead ("scene P003", "shown NAME", "hidden NAME", "idle [NAME]"); how
+// long that takes is not known here, so the time line goes on from where it was: later times taken
+// from now() stay right, and earlier ones only ever wait longer.
 class Script {
 public:
+    Script& until(const std::string& condition) { return line("until " + condition); }
     Script& at(float seconds) {
         if (seconds > _now) line("wait " + std::to_string(seconds - _now));
         _now = std::max(_now, seconds);
