@@ -103,6 +103,7 @@ inline void dragPieceOut(Script& script, int thumb, float x, float y) {
 struct PictureNode {
     std::string picture, parentPicture;
     bool shown;
+    double rotation;  // degrees, clockwise
 };
 
 inline std::vector<PictureNode> findPictures(const std::filesystem::path& file, const std::string& part) {
@@ -115,8 +116,10 @@ inline std::vector<PictureNode> findPictures(const std::filesystem::path& file, 
             const bool shown = parentShown && node.HasMember("visible") && node["visible"].GetBool();
             const std::string picture =
                 node.HasMember("picture") && node["picture"].IsString() ? node["picture"].GetString() : "";
+            const double rotation =
+                node.HasMember("rotation") && node["rotation"].IsNumber() ? node["rotation"].GetDouble() : 0;
             if (!picture.empty() && picture.find(part) != std::string::npos)
-                found.push_back({picture, parentPicture, shown});
+                found.push_back({picture, parentPicture, shown, rotation});
             if (node.HasMember("children"))
                 for (const rapidjson::Value& child : node["children"].GetArray()) walk(child, picture, shown);
         };

@@ -59,6 +59,13 @@ public:
         return take(line("pinch " + std::to_string(x) + " " + std::to_string(y) + " " + d + " " + d + " 0.1"),
                     8);
     }
+    // Two fingers `radius` from (x, y) on either side, turning `degrees` counter-clockwise.
+    Script& turn(float x, float y, float radius, float degrees, float seconds) {
+        line("turn " + point(x, y) + " " + std::to_string(radius) + " " + std::to_string(degrees) + " " +
+             std::to_string(seconds));
+        _now += 2 / 60.0f + seconds;
+        return *this;
+    }
     Script& backKey() { return take(line("key back"), 1); }
     // One finger: down, moved (a frame each), up.
     Script& press(float x, float y) { return take(line("press " + point(x, y)), 1); }
