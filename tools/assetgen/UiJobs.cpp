@@ -109,7 +109,7 @@ void gameUi(Pack& pack) {
     const Color colors[3] = {kPink, kGreen, kViolet};
     for (int p = 1; p <= 3; ++p) {
         for (int l = 1; l <= 2; ++l)
-            pack.writePng(format("game/05_UI/modle%03i_%03i.png", p, l), drawSpeechBubble(lines[p - 1][l - 1], colors[p - 1], 330, 150));
+            pack.writePng(format("game/05_UI/modle%03i_%03i.png", p, l), drawSpeechBubble(lines[p - 1][l - 1], colors[p - 1], kTalkBubbleW, kTalkBubbleH));
     }
     const char* welcome[3] = {"Welcome, friend!", "Hello again!", "Pick a princess!"};
     for (int n = 1; n <= 3; ++n)
