@@ -178,9 +178,9 @@ TEST_F(ScrollTest, ATapOnAMovingListChoosesTheItemThatWasUnderTheFingerWhenItWen
         const engine::Vec2 finger{50, 440};
         int under = -1;
         for (ZKScrollItem* item : list->getItems()) {
-            engine::Node* node = item->getContentNode();
-            if (node->getParent()->getNodeToWorldTransform().apply(node->getBoundingBox()).containsPoint(finger))
-                under = node->getTag();
+            const engine::Node* node = item->getContentNode();
+            const engine::Rect box = list->getNodeToWorldTransform().apply(node->getBoundingBox());
+            if (box.containsPoint(finger)) under = node->getTag();
         }
         ASSERT_GE(under, 0);
         const float downAt = list->getPositionY();

@@ -135,8 +135,9 @@ engine::Texture2D* bodyWithBlueSlip(int princess) {
         const float r = p[0] * 255.f / p[3], g = p[1] * 255.f / p[3], b = p[2] * 255.f / p[3];
         const float high = std::max({r, g, b}), low = std::min({r, g, b});
         if (high - low < 0.08f * high) continue;
-        float hue = high == r ? 60 * (g - b) / (high - low) : high == g ? 120 + 60 * (b - r) / (high - low)
-                                                                        : 240 + 60 * (r - g) / (high - low);
+        float hue = high == r   ? 60 * (g - b) / (high - low)
+                    : high == g ? 120 + 60 * (b - r) / (high - low)
+                                : 240 + 60 * (r - g) / (high - low);
         if (hue < 0) hue += 360;
         const float fromOrange = std::min(std::fabs(hue - 20), 360 - std::fabs(hue - 20));
         if (fromOrange > 45) p[0] = p[1] = 0, p[2] = p[3];

@@ -21,6 +21,11 @@ Vec2 inList(const ZKScrollLayer* list, float frameY) {
     return list->getParent()->convertToWorldSpace({view.getMinX() + 65, frameY});
 }
 
+// A node's bounding box in world points.
+engine::Rect worldBox(const engine::Node* node) {
+    return node->getParent()->getNodeToWorldTransform().apply(node->getBoundingBox());
+}
+
 class PanelLists : public PanelTest {};
 
 TEST_F(PanelLists, IconsScrollWithTheFingerFlingAndSettleInsideTheirRange) {
@@ -175,9 +180,6 @@ TEST_F(PanelLists, ThumbnailsPassOutOfSightBelowTheOpenCategorysCopy) {
         ZKVScrollLayer* list = panel->getSecondScroll();
         const engine::Node* copy = panel->getSelectedClone();
         ASSERT_TRUE(list && copy);
-        auto worldBox = [](const engine::Node* node) {
-            return node->getParent()->getNodeToWorldTransform().apply(node->getBoundingBox());
-        };
         const engine::Rect first = worldBox(list->getItem(0)->getContentNode());
         const Vec2 start = inList(list, 300);
         press(start);
@@ -187,7 +189,8 @@ TEST_F(PanelLists, ThumbnailsPassOutOfSightBelowTheOpenCategorysCopy) {
         gl.step();
         // The view is 1:1 with the design: the clip's frame pixels are world points.
         const engine::Rect clip = list->getClipScreenRect();
-        EXPECT_LE(clip.getMaxY(), worldBox(copy).getMinY() + 0.5f) << group << ": the copy lies outside the clip";
+        EXPECT_LE(clip.getMaxY(), worldBox(copy).getMinY() + 0.5f)
+            << group << ": the copy lies outside the clip";
         EXPECT_GE(clip.getMaxY(), first.getMaxY()) << group << ": the first thumbnail at rest lies inside it";
         EXPECT_FLOAT_EQ(list->getScrollRect().size.height, 500) << group << ": pages keep the view's height";
         panel->removeFromParent();
@@ -255,11 +258,9 @@ TEST_F(PanelLists, TapsWhileTheThumbnailsSlideInChooseNothingAndThenTheOneUnderT
     const Vec2 finger = inList(list, 300);
     // The number of the thumbnail under the finger, 0 for none.
     auto underFinger = [&] {
-        for (ZKScrollItem* item : list->getItems()) {
-            engine::Node* node = item->getContentNode();
-            if (node->getParent()->getNodeToWorldTransform().apply(node->getBoundingBox()).containsPoint(finger))
-                return ZKBase::convertToZKBase(node)->getUserTag();
-        }
+        for (ZKScrollItem* item : list->getItems())
+            if (worldBox(item->getContentNode()).containsPoint(finger))
+                return item->getContentBase()->getUserTag();
         return 0.f;
     };
     // A child's taps all through the slide, each held long enough for the list to roll on.
