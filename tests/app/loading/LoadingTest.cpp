@@ -16,7 +16,6 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace {
 
