@@ -40,8 +40,17 @@ inline float selectionShownAt(float tapAt) { return tapAt + soundSeconds("sound/
 
 // A host script written on a time line: `at` waits until that many seconds after launch, and the
 // other lines count the frames they take, so lines land where the game's own times put them.
+// After an `until…` line the time line starts again at 0 from the moment its condition held.
 class Script {
 public:
+    // Waits until the running scene (not a transition) is of that class, at most `limit` game
+    // seconds; past the limit the run fails.
+    Script& untilScene(const std::string& className, float limit = 60) {
+        return until("scene " + className, limit);
+    }
+    // Waits until the first node of that name is on screen, or is not (or there is none).
+    Script& untilShown(const std::string& name, float limit = 60) { return until("shown " + name, limit); }
+    Script& untilHidden(const std::string& name, float limit = 60) { return until("hidden " + name, limit); }
     Script& at(float seconds) {
         if (seconds > _now) line("wait " + std::to_string(seconds - _now));
         _now = std::max(_now, seconds);
@@ -78,6 +87,11 @@ private:
     static std::string point(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
     Script& line(const std::string& text) {
         _text += text + "\n";
+        return *this;
+    }
+    Script& until(const std::string& condition, float limit) {
+        line("until " + condition + " " + std::to_string(limit));
+        _now = 0;
         return *this;
     }
     Script& take(Script& self, int frames) {
