@@ -33,14 +33,17 @@ TEST_P(ShowLeaving, LeavingJustBeforeThePhotoSavesNothingAndKeepsEveryPhoto) {
     seedSettings(writable, gallery.sequence);
     for (int n = 1; n <= gallery.photos; ++n) seedPhoto(writable, n, seededPicture(n));
     Script s;
-    s.at(kTapPlayAt).tap(kPlayX, kPlayY);
-    s.untilScene("P002").at(1.5f).tap(384, 1200).at(2).tap(kPrincessX[0], kPrincessY);
-    s.untilScene("P003").untilShown("next").tap(kNextX, kStageButtonY);
-    s.at(1.2f).tap(kNextX, kStageButtonY).at(2.4f).tap(kNextX, kStageButtonY);
-    s.at(2.4f + 0.5f).tap(kFairyX, kFairyY);  // the panel has closed for the show
-    s.untilShown("bg_show").at(2.5f).dump("show");
-    s.at(kRevealToPhoto - 0.5f).answer("1").backKey();
-    s.untilScene("P002").at(1.5f).dump("selection");
+    toDressing(s, 1);
+    s.until("shown next").tap(kNextX, kStageButtonY);
+    const float makeUp = s.now();
+    s.at(makeUp + 1.2f).tap(kNextX, kStageButtonY).at(makeUp + 2.4f).tap(kNextX, kStageButtonY);
+    s.at(makeUp + 2.4f + 0.5f).tap(kFairyX, kFairyY);  // the panel has closed for the show
+    s.until("shown bg_show");
+    const float revealed = s.now();
+    s.at(revealed + 2.5f).dump("show");
+    s.at(revealed + kRevealToPhoto - 0.5f).answer("1").backKey();
+    untilSelection(s);
+    s.dump("selection");
     ASSERT_TRUE(play(s)) << log;
 
     const test::SceneDumpTree show = dump("show");

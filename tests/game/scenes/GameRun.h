@@ -40,17 +40,12 @@ inline float selectionShownAt(float tapAt) { return tapAt + soundSeconds("sound/
 
 // A host script written on a time line: `at` waits until that many seconds after launch, and the
 // other lines count the frames they take, so lines land where the game's own times put them.
-// After an `until…` line the time line starts again at 0 from the moment its condition held.
+// `until` waits for a state instead ("scene P003", "shown NAME", "hidden NAME", "idle [NAME]"); how
+// long that takes is not known here, so the time line goes on from where it was: later times taken
+// from now() stay right, and earlier ones only ever wait longer.
 class Script {
 public:
-    // Waits until the running scene (not a transition) is of that class, at most `limit` game
-    // seconds; past the limit the run fails.
-    Script& untilScene(const std::string& className, float limit = 60) {
-        return until("scene " + className, limit);
-    }
-    // Waits until the first node of that name is on screen, or is not (or there is none).
-    Script& untilShown(const std::string& name, float limit = 60) { return until("shown " + name, limit); }
-    Script& untilHidden(const std::string& name, float limit = 60) { return until("hidden " + name, limit); }
+    Script& until(const std::string& condition) { return line("until " + condition); }
     Script& at(float seconds) {
         if (seconds > _now) line("wait " + std::to_string(seconds - _now));
         _now = std::max(_now, seconds);
@@ -63,6 +58,13 @@ public:
         const std::string d = std::to_string(distance);
         return take(line("pinch " + std::to_string(x) + " " + std::to_string(y) + " " + d + " " + d + " 0.1"),
                     8);
+    }
+    // Two fingers `radius` from (x, y) on either side, turning `degrees` counter-clockwise.
+    Script& turn(float x, float y, float radius, float degrees, float seconds) {
+        line("turn " + point(x, y) + " " + std::to_string(radius) + " " + std::to_string(degrees) + " " +
+             std::to_string(seconds));
+        _now += 2 / 60.0f + seconds;
+        return *this;
     }
     Script& backKey() { return take(line("key back"), 1); }
     // One finger: down, moved (a frame each), up.
@@ -87,11 +89,6 @@ private:
     static std::string point(float x, float y) { return std::to_string(x) + " " + std::to_string(y); }
     Script& line(const std::string& text) {
         _text += text + "\n";
-        return *this;
-    }
-    Script& until(const std::string& condition, float limit) {
-        line("until " + condition + " " + std::to_string(limit));
-        _now = 0;
         return *this;
     }
     Script& take(Script& self, int frames) {

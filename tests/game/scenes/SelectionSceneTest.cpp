@@ -82,10 +82,11 @@ TEST_F(SelectionScene, FirstVisitTalkBlocksTouchesUntilItIsSpokenAndHappensOnce)
 TEST_F(SelectionScene, FirstRunsReturnFromTheDressingComesThroughTheLoadingSceneToASpokenGreeting) {
     // A fresh install: the first visit's talk, spoken to its end, then a princess and back.
     Script s = toSelection();
-    s.untilScene("P002").untilShown("welcome_001").untilHidden("welcome_001");
-    s.at(0.5f).tap(kPrincessX[0], kPrincessY);
-    s.untilScene("P003").at(1).answer("1").backKey().at(1 + 1.0f).dump("leaving");
-    s.untilScene("P002").at(1.5f).dump("back");
+    s.until("scene P002").until("shown welcome_001").until("hidden welcome_001");
+    s.at(s.now() + 0.5f).tap(kPrincessX[0], kPrincessY).until("scene P003");
+    const float dressing = s.now();
+    s.at(dressing + 1).answer("1").backKey().at(dressing + 2).dump("leaving");
+    s.until("scene P002").at(s.now() + 1.5f).dump("back");
     ASSERT_TRUE(play(s)) << log;
     EXPECT_TRUE(dump("leaving").hasClass("Loading"))
         << "a 0.8 s fade to the loading scene, not the direct one";
