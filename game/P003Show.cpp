@@ -8,7 +8,6 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
-#include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/touch/ZKSprite.h"
@@ -77,10 +76,7 @@ void P003::enterDidFinishWithShowScene() {
 void P003::savedPhotoOnlyWithModel() {
     PBase::savedPhotoOnlyWithModel();
     onSnapshotBefore();
-    const std::string path = getSavedToAppPhotoPath();
-    ZKUtils::captureScreen(engine::Director::getInstance()->getRunningScene(), false);
-    if (!ZKUtils::saveLastScreenShot(path, false, false))
-        ZKLog("P003::savedPhotoOnlyWithModel", "the photo could not be written to %s", path.c_str());
+    saveNewPhotoOfScene(engine::Director::getInstance()->getRunningScene());  // logs its own failures
 }
 
 void P003::onSnapshotBefore() {
