@@ -122,7 +122,8 @@ bool PBase::savedSequenece(const std::vector<int>& list) {
     if (settings->flush()) return true;
     // A change that cannot be stored is not made: the gallery in memory stays the one on disk.
     settings->setStringForKey(kPhotoSequenceKey, stored);
-    ZKLog("savedSequenece", "the gallery \"%s\" cannot be stored; it stays \"%s\"", text.c_str(), stored.c_str());
+    ZKLog("savedSequenece", "the gallery \"%s\" cannot be stored; it stays \"%s\"", text.c_str(),
+          stored.c_str());
     return false;
 }
 
@@ -151,7 +152,9 @@ bool PBase::savedPhotoSequence(std::vector<int>& list, int number) {
     return true;
 }
 
-std::string PBase::getSavedToAppPhotoPath() { return getSavedPhotoPath(nextPhotoNumber(getSavedPhotoSequenceVector())); }
+std::string PBase::getSavedToAppPhotoPath() {
+    return getSavedPhotoPath(nextPhotoNumber(getSavedPhotoSequenceVector()));
+}
 
 bool PBase::saveNewPhoto(const std::function<bool(const std::string& path)>& writePicture) {
     std::vector<int> slots = getSavedPhotoSequenceVector();

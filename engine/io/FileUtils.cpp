@@ -274,7 +274,8 @@ bool FileUtils::createDirectory(const std::string& dirPath) const {
             !(errno == EEXIST && statIs(prefix, S_IFDIR))) {
             // EEXIST here means something other than a folder stands in the way.
             const int cause = errno == EEXIST ? ENOTDIR : errno;
-            log(kTag, "cannot create folder %s: %s (%s)", dirPath.c_str(), std::strerror(cause), prefix.c_str());
+            log(kTag, "cannot create folder %s: %s (%s)", dirPath.c_str(), std::strerror(cause),
+                prefix.c_str());
             return false;
         }
         if (slash == std::string::npos) break;

@@ -35,7 +35,8 @@ public:
         if (_actsAsNobody) (void)::seteuid(0);
         std::error_code error;
         fs::permissions(_folder, fs::perms(0755), error);
-        for (const auto& [above, added] : _opened) fs::permissions(above, added, fs::perm_options::remove, error);
+        for (const auto& [above, added] : _opened)
+            fs::permissions(above, added, fs::perm_options::remove, error);
     }
     Unwritable(const Unwritable&) = delete;
     Unwritable& operator=(const Unwritable&) = delete;

@@ -36,7 +36,9 @@ protected:
                                                    std::chrono::seconds(1000 - ageSeconds));
     }
     bool photoFileExists(int number) const { return std::filesystem::exists(PBase::getSavedPhotoPath(number)); }
-    static std::string picture(int number) { return test::TempFolder::read(PBase::getSavedPhotoPath(number)); }
+    static std::string picture(int number) {
+        return test::TempFolder::read(PBase::getSavedPhotoPath(number));
+    }
     static std::string stored() {
         return engine::UserDefault::getInstance()->getStringForKey(PBase::kPhotoSequenceKey, "(none)");
     }
@@ -92,7 +94,8 @@ TEST_F(Gallery, ANewPhotoIsListedOnlyOnceItIsWholeInItsPlace) {
     };
     for (const Case& c : {Case{3, 4, slots({1, 2, 3, 4})}, Case{9, 1, {2, 3, 4, 5, 6, 7, 8, 9, 1}}}) {
         SCOPED_TRACE(c.before);
-        for (int number = 1; number <= c.before; ++number) ASSERT_EQ(saveNewPhoto("photo " + std::to_string(number)), number);
+        for (int number = 1; number <= c.before; ++number)
+            ASSERT_EQ(saveNewPhoto("photo " + std::to_string(number)), number);
         const std::string listed = storedOnDisk();
 
         // A write that fails changes nothing, not even in a full gallery.
@@ -107,7 +110,8 @@ TEST_F(Gallery, ANewPhotoIsListedOnlyOnceItIsWholeInItsPlace) {
             return engine::FileUtils::getInstance()->writeStringToFile("new", path);
         }));
         EXPECT_EQ(seenWhileWriting, listed) << "nothing is listed or let go before the picture is written";
-        EXPECT_EQ(pictureWhileWriting, c.before == 9 ? "photo 1" : "") << "the old picture is not touched meanwhile";
+        EXPECT_EQ(pictureWhileWriting, c.before == 9 ? "photo 1" : "")
+            << "the old picture is not touched meanwhile";
         EXPECT_EQ(PBase::getSavedPhotoSequenceVector(), c.after);
         EXPECT_EQ(picture(c.number), "new");
         std::vector<std::string> files;

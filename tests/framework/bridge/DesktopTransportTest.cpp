@@ -116,8 +116,11 @@ TEST_F(DesktopTransport, AFolderThatCannotBeWrittenKeepsNothingAndSaysWhy) {
          "shared"},
         {"share, folder cannot be made", "", [&] { ZKUtils::sharePhoto(photo.c_str(), "", ""); }, "shared /",
          "shared"},
-        {"settings", "", [] { engine::UserDefault::getInstance()->setBoolForKey("k", true);
-                              EXPECT_FALSE(engine::UserDefault::getInstance()->flush()); },
+        {"settings", "",
+         [] {
+             engine::UserDefault::getInstance()->setBoolForKey("k", true);
+             EXPECT_FALSE(engine::UserDefault::getInstance()->flush());
+         },
          "", "UserDefault.xml"},
     };
     for (const Case& c : cases) {
@@ -133,7 +136,8 @@ TEST_F(DesktopTransport, AFolderThatCannotBeWrittenKeepsNothingAndSaysWhy) {
         EXPECT_TRUE(log.contains("Permission denied")) << (log.empty() ? "" : log.lines.back());
         if (*c.success) EXPECT_FALSE(log.contains(c.success));
         const std::string kept = folder.path() + c.kept;
-        EXPECT_FALSE(std::filesystem::is_directory(kept) ? !folder.files(c.kept).empty() : std::filesystem::exists(kept));
+        EXPECT_FALSE(std::filesystem::is_directory(kept) ? !folder.files(c.kept).empty()
+                                                         : std::filesystem::exists(kept));
     }
 }
 
