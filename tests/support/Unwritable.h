@@ -17,6 +17,7 @@ class Unwritable {
 public:
     explicit Unwritable(std::filesystem::path folder) : _folder(std::move(folder)) {
         namespace fs = std::filesystem;
+        if (!_folder.has_filename()) _folder = _folder.parent_path();  // written with a trailing '/'
         std::error_code error;
         for (fs::path above = _folder.parent_path(); !above.empty() && above != above.root_path();
              above = above.parent_path()) {

@@ -134,7 +134,9 @@ TEST_F(DesktopTransport, AFolderThatCannotBeWrittenKeepsNothingAndSaysWhy) {
             c.save();
         }
         EXPECT_TRUE(log.contains("Permission denied")) << (log.empty() ? "" : log.lines.back());
-        if (*c.success) EXPECT_FALSE(log.contains(c.success));
+        if (*c.success) {
+            EXPECT_FALSE(log.contains(c.success));
+        }
         const std::string kept = folder.path() + c.kept;
         EXPECT_FALSE(std::filesystem::is_directory(kept) ? !folder.files(c.kept).empty()
                                                          : std::filesystem::exists(kept));
