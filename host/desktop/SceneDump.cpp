@@ -40,6 +40,8 @@ void writeNode(Writer& writer, const engine::Node& node) {
     writer.Key("tag");
     writer.Int(node.getTag());
     writePoint(writer, "position", node.getPosition());
+    writer.Key("rotation");
+    writer.Double(node.getRotation());
 
     const engine::Size& size = node.getContentSize();
     engine::Rect bounds = node.getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));
