@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -239,6 +242,55 @@ TEST_F(HostRun, WindowModeDrawsAtTheWindowSize) {
     ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
     EXPECT_EQ(frame.getWidth(), 540);
     EXPECT_EQ(frame.getHeight(), 960);
+}
+
+TEST_F(HostRun, FrameBuffersBeyondTheDriverAreRefusedBeforeTheyAreMade) {
+    struct Case {
+        bool window;
+        const char* size;
+    };
+    for (const Case& c : {Case{false, "16384x16384"}, Case{false, "5000x4000"}, Case{true, "16384x16384"}}) {
+        std::vector<std::string> args = {"--frames", "3", "--size", c.size};
+        if (c.window)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            args.insert(args.begin(), "--headless");
+        int status = run(args);
+        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(status, 2) << c.size << "\n" << output;
+        EXPECT_NE(output.find(std::string("--size ") + c.size + " is more than"), std::string::npos) << output;
+        EXPECT_EQ(output.find("APP TARGET"), std::string::npos) << "the game must not start";
+    }
+}
+
+// The game is started, then told to end as a system ends programs: it stops after the frame,
+// saves its settings and leaves with status 0, in a window as headless.
+TEST_F(HostRun, QuitSignalEndsTheRunCleanly) {
+    for (bool window : {false, true}) {
+        const fs::path log = folder / "run.log";
+        fs::remove(log);
+        fs::remove_all(folder / "data");
+        std::vector<std::string> args = {"--writable", (folder / "data").string(), "--script",
+                                         writeScript("wait 3600\n"), "--log", log.string()};
+        if (window)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            args.insert(args.begin(), "--headless");
+        int pid = test::startProcess(host, args, folder / "output.txt");
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        bool ended = false;
+        while (!(ended = waitpid(pid, &status, WNOHANG) == pid) &&
+               readTextFile(log).find("-- APP TARGET Google --") == std::string::npos)
+            usleep(10000);
+        ASSERT_FALSE(ended) << "the host ended before it was told to\n" << readTextFile(folder / "output.txt");
+        kill(pid, SIGTERM);
+        EXPECT_EQ(test::waitForProcess(pid), 0) << window << "\n" << readTextFile(folder / "output.txt");
+        EXPECT_NE(readTextFile(log).find("signal 15: ending the run"), std::string::npos) << readTextFile(log);
+        EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(HostRun, BadOptionsAreRefused) {
