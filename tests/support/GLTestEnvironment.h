@@ -3,6 +3,7 @@
 // virtual time, and pixel read-back. The destructor resets the director for the next test.
 #pragma once
 
+#include "tests/support/SkipOutsideCI.h"
 #include "engine/base/GLView.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
@@ -58,7 +59,7 @@ private:
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+        if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
     }
     GLTestEnvironment gl;
 };
