@@ -31,7 +31,7 @@ protected:
         return {left + x * scale, f.height - (bottom + (y + height) * scale), left + (x + width) * scale,
                 f.height - (bottom + y * scale)};
     }
-    Box controlBox(const test::SceneDumpTree& tree, const test::SceneDumpTree::Node* node) const {
+    Box controlBox(const test::SceneDumpTree::Node* node) const {
         const auto& bounds = (*node)["worldBounds"];
         return toPixels(bounds["x"].GetFloat(), bounds["y"].GetFloat(), bounds["width"].GetFloat(),
                         bounds["height"].GetFloat());
@@ -64,7 +64,7 @@ TEST_P(DressingWindowShapes, HomeResetAndNextAreOnScreenAndApart) {
     std::vector<Box> boxes;
     for (const auto& [name, node] : controls) {
         ASSERT_NE(node, nullptr) << name;
-        const Box box = controlBox(tree, node);
+        const Box box = controlBox(node);
         EXPECT_GE(box.left, 0) << name;
         EXPECT_GE(box.top, 0) << name;
         EXPECT_LE(box.right, f.width) << name;
@@ -77,14 +77,18 @@ TEST_P(DressingWindowShapes, HomeResetAndNextAreOnScreenAndApart) {
     const Box design = toPixels(0, 0, 768, 1363);
     EXPECT_EQ(alphaAt(shot, design.left + 1, design.top + 1), 255);
     EXPECT_EQ(alphaAt(shot, design.right - 2, design.bottom - 2), 255);
-    if (design.left >= 2) EXPECT_EQ(alphaAt(shot, design.left / 2, f.height / 2.f), 0);
-    if (design.top >= 2) EXPECT_EQ(alphaAt(shot, f.width / 2.f, design.top / 2), 0);
+    if (design.left >= 2) {
+        EXPECT_EQ(alphaAt(shot, design.left / 2, f.height / 2.f), 0);
+    }
+    if (design.top >= 2) {
+        EXPECT_EQ(alphaAt(shot, f.width / 2.f, design.top / 2), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(WideTallAndPhone, DressingWindowShapes,
                          ::testing::Values(Frame{1920, 1080}, Frame{100, 2000}, Frame{540, 960}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<Frame>& frame) {
+                             return std::to_string(frame.param.width) + "x" + std::to_string(frame.param.height);
                          });
 
 }  // namespace
