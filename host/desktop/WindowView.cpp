@@ -241,6 +241,9 @@ bool WindowView::pollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) takeDrawableSize();
+                // SDL sends no quit while the upload contexts' hidden windows exist.
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(_window))
+                    _open = false;
                 break;
             default:
                 break;
