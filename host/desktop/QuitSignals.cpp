@@ -4,6 +4,8 @@
 #include "engine/platform/Log.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -23,6 +25,26 @@ struct Watch {
 Watch& watch() {
     static Watch instance;
     return instance;
+}
+
+pid_t hostProcess = 0;
+
+sigset_t quitSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    return signals;
+}
+
+// In a child the host forks (SDL shows its message boxes from one): it must not outlive the host,
+// or a quit during a dialog would leave the box on screen with nobody to answer it, and the quit
+// signals it inherited blocked must end it again.
+void inForkedChild() {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != hostProcess) _exit(0);  // the host went before the death signal was asked for
+    sigset_t signals = quitSignals();
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
 void takeSignals(sigset_t signals) {
@@ -46,10 +68,9 @@ void takeSignals(sigset_t signals) {
 
 void startQuitWatcher(std::function<void()> saveNow) {
     watch().saveNow = std::move(saveNow);
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
+    hostProcess = getpid();
+    pthread_atfork(nullptr, nullptr, inForkedChild);
+    sigset_t signals = quitSignals();
     // Every thread made from here on inherits the mask, so the signals wait for the watcher.
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::thread(takeSignals, signals).detach();

@@ -2,7 +2,8 @@
 // them before any thread starts, so only a watcher thread of their own takes them. Between frames
 // the watcher just raises a flag the views read, and the run ends as after a closed window. While
 // the main thread waits in a modal dialog, which no signal interrupts, the watcher saves what must
-// be kept and ends the process itself.
+// be kept and ends the process itself; a child process the host forks (SDL's message box) dies
+// with it.
 #pragma once
 
 #include <functional>

@@ -196,6 +196,7 @@ int WindowView::presentNativeDialog(const std::string& title, const std::string&
     {
         ModalWait wait;
         if (wait.quitting()) return 0;
+        engine::log("host", "message box '%s' '%s' shown", title.c_str(), text.c_str());
         if (SDL_ShowMessageBox(&box, &pressed) != 0) {
             engine::log("host", "cannot show a message box: %s", SDL_GetError());
             pressed = 0;

@@ -3,6 +3,7 @@
 // screenshots, and the refusal of bad scripts and options.
 #include "tests/support/HostProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include "engine/textures/Image.h"
 
@@ -316,6 +317,54 @@ TEST_F(HostRun, QuitSignalEndsTheRunCleanly) {
         EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"),
                   std::string::npos);
     }
+}
+
+// The same during a real message box, which holds the main thread: the settings are saved, the
+// host ends with status 0, and the box (a process SDL forks) does not stay behind on the screen.
+TEST_F(HostRun, QuitSignalDuringAMessageBoxSavesAndTakesTheBoxAlong) {
+    test::VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/setup installs it)";
+    const fs::path log = folder / "run.log";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    // Back on the welcome scene asks whether to quit.
+    int pid = test::startProcess(host,
+                                 {"--writable", (folder / "data").string(), "--script",
+                                  writeScript("until scene P001\nkey back\nwait 3600\n"), "--log", log.string()},
+                                 folder / "output.txt");
+    unsetenv("DISPLAY");
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    bool ended = false;
+    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) &&
+           readTextFile(log).find("message box '' 'Quit the game?' shown") == std::string::npos)
+        usleep(10000);
+    ASSERT_FALSE(ended) << readTextFile(folder / "output.txt");
+    // SDL shows the box from a child process of the host.
+    std::string box;
+    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) &&
+           (box = readTextFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"))
+               .empty())
+        usleep(10000);
+    ASSERT_FALSE(ended) << readTextFile(folder / "output.txt");
+    const int boxPid = std::atoi(box.c_str());
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(test::waitForProcess(pid), 0) << readTextFile(folder / "output.txt");
+    EXPECT_NE(readTextFile(log).find("signal 15 while a dialog is open: saving and ending"), std::string::npos)
+        << readTextFile(log);
+    EXPECT_EQ(readTextFile(log).find("answered"), std::string::npos) << "nobody answered it";
+    EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"), std::string::npos);
+    // Gone, or a corpse nobody has collected yet.
+    std::string state;
+    for (int i = 0; i < 500; ++i) {
+        std::string stat = readTextFile("/proc/" + std::to_string(boxPid) + "/stat");
+        size_t close = stat.rfind(')');
+        state = close == std::string::npos ? "gone" : stat.substr(close + 2, 1);
+        if (state == "gone" || state == "Z") break;
+        usleep(10000);
+    }
+    EXPECT_TRUE(state == "gone" || state == "Z") << "the box is still up: " << state;
+    if (state != "gone" && state != "Z") kill(boxPid, SIGKILL);
 }
 
 TEST_F(HostRun, BadOptionsAreRefused) {
