@@ -52,6 +52,14 @@ public:
     // Geometry, the two overlay layers and the controls of this scene's number.
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    // A transition away has begun: the scene is leaving.
+    void onExitTransitionDidStart() override;
+
+    // The scene is being switched away from (Loading replaces it, or a transition takes it out):
+    // from then on it takes no photo and runs none of its pending steps. It stays so until it is gone.
+    bool isLeaving() const { return _isLeaving; }
+    // Marks it leaving; the first call also runs onSceneLeaving.
+    void beginLeaving();
 
     // `Common::getGameName(getGameNumber())`.
     std::string getGameName();
@@ -73,6 +81,8 @@ public:
     virtual void playGameBgMusic();
     virtual void savedPhotoOnlyWithModel() {}
     virtual void resetButtonOnClick() {}
+    // Once, when the scene starts leaving: scenes stop their pending steps here.
+    virtual void onSceneLeaving() {}
 
     // ----- Photo gallery -----
     // Always nine slots: used entries first (oldest first, numbers 1 to 9, each once, each with
@@ -124,4 +134,5 @@ protected:
     QZPopupMenu* _popupMenu = nullptr;          // in _controlLayer; scene 2 only
     QZSnapshotLayer* _snapshotLayer = nullptr;  // a child at z-order 9000; scene 3 only
     int _spareInt = -1;                         // left to the scenes
+    bool _isLeaving = false;
 };

@@ -143,6 +143,11 @@ void ZKDesktopTransport::sharePhoto(const std::string& param) {
         ZKLog("sharePhoto", "cannot write %s", target.c_str());
 }
 
+std::string ZKDesktopTransport::words(const char* key, const char* english) const {
+    std::string found = _texts ? _texts(key) : std::string();
+    return found.empty() ? english : found;
+}
+
 std::string ZKDesktopTransport::askDialog(const std::string& title, const std::string& text,
                                           const std::vector<std::string>& buttons) {
     std::string answer;
@@ -161,7 +166,9 @@ std::string ZKDesktopTransport::askDialog(const std::string& title, const std::s
             answer = engine::DialogAnswers::kHeadlessDefault;
         }
     }
-    ZKLog("dialog", "'%s' '%s' answered %s", title.c_str(), text.c_str(), answer.c_str());
+    std::string named;
+    for (const std::string& button : buttons) named += (named.empty() ? "" : ", ") + button;
+    ZKLog("dialog", "'%s' '%s' answered %s (of %s)", title.c_str(), text.c_str(), answer.c_str(), named.c_str());
     return answer;
 }
 
@@ -171,7 +178,9 @@ void ZKDesktopTransport::actionVoid(int code, const std::string& param) {
     case 2: sendMail(param); break;
     case 8: sharePhoto(param); break;
     case 16:
-        if (askDialog("", "Quit the game?", {"Yes", "No"}).starts_with('1')) ZKUtils::cppcallback(0, "", 16);
+        if (askDialog("", words("QuitText", "Quit the game?"), {words("Yes", "Yes"), words("No", "No")})
+                .starts_with('1'))
+            ZKUtils::cppcallback(0, "", 16);
         break;
     case 17: ZKLog("album", "picture added: %s", param.c_str()); break;
     default: ZKLog("bridge", "action %d (%s)", code, param.c_str()); break;
@@ -192,7 +201,9 @@ void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string
                 for (size_t i = 1; i < rest.size(); ++i)
                     if (!rest[i].empty()) buttons.push_back(rest[i]);
         }
-        if (buttons.empty()) buttons = code == 7 ? std::vector<std::string>{"OK"} : std::vector<std::string>{"Yes", "No"};
+        if (buttons.empty())
+            buttons = code == 7 ? std::vector<std::string>{words("OK", "OK")}
+                                : std::vector<std::string>{words("Yes", "Yes"), words("No", "No")};
         std::string answer = askDialog(title, text, buttons);
         ZKUtils::cppcallback(tag, answer.c_str(), code);
         break;

@@ -260,8 +260,10 @@ public:
     // Replaces the Java side (the JNI or desktop transport, or a test's); cached answers are dropped.
     // Without one, the desktop transport is used.
     static void setBridgeTransport(std::unique_ptr<ZKBridgeTransport> transport);
-    // Picks the transport for the native entry: JNI for a JNIEnv*, the desktop one for null.
-    static void installBridgeTransport(void* jniEnv);
+    // Picks the transport for the native entry: JNI for a JNIEnv*, the desktop one for null. The
+    // desktop one words its own boxes with `desktopTexts` (see ZKDesktopTransport::TextFinder).
+    static void installBridgeTransport(void* jniEnv,
+                                       std::function<std::string(const char* key)> desktopTexts = {});
     static void callaction_void(int code, const char* param);
     static void callaction_void_callback(int code, int tag, const char* param, ActionCallback callback);
     static std::string callaction_retstr(int code, const char* param);

@@ -31,7 +31,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -63,13 +62,13 @@ protected:
         engine::AutoreleasePool::current().clear();
     }
 
-    // Steps frames (the workers run on wall time) until `count` completions arrived and the
+    // Steps frames, each after the workers' work, until `count` completions arrived and the
     // preloader has nothing left.
     bool waitForCompletions(std::size_t count) {
         for (int frame = 0; frame < 5000; ++frame) {
             if (completions.size() >= count && preloader->getTaskCount() == 0) return true;
+            test::waitForLoadingThreads();
             gl.step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     }
