@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,22 @@ protected:
         int status = test::runProcess(host, args, folder / "output.txt");
         output = readTextFile(folder / "output.txt");
         return status;
+    }
+
+    // Polls until `done` holds while the child `pid` runs; false when it ended first, or when a
+    // minute passed (a run that went wrong, ended here instead of at the suite's time limit).
+    static bool runsUntil(int pid, const std::function<bool()>& done) {
+        int status = 0;
+        for (int poll = 0; !done(); ++poll) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return false;
+            if (poll == 6000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return false;
+            }
+            usleep(10000);
+        }
+        return true;
     }
 
     std::string writeScript(const std::string& text) {
@@ -305,12 +322,8 @@ TEST_F(HostRun, QuitSignalEndsTheRunCleanly) {
         int pid = test::startProcess(host, args, folder / "output.txt");
         unsetenv("SDL_VIDEODRIVER");
         ASSERT_GT(pid, 0);
-        int status = 0;
-        bool ended = false;
-        while (!(ended = waitpid(pid, &status, WNOHANG) == pid) &&
-               readTextFile(log).find("-- APP TARGET Google --") == std::string::npos)
-            usleep(10000);
-        ASSERT_FALSE(ended) << "the host ended before it was told to\n" << readTextFile(folder / "output.txt");
+        ASSERT_TRUE(runsUntil(pid, [&] { return readTextFile(log).find("-- APP TARGET Google --") != std::string::npos; }))
+            << "the host ended before it was told to\n" << readTextFile(folder / "output.txt");
         kill(pid, SIGTERM);
         EXPECT_EQ(test::waitForProcess(pid), 0) << window << "\n" << readTextFile(folder / "output.txt");
         EXPECT_NE(readTextFile(log).find("signal 15: ending the run"), std::string::npos) << readTextFile(log);
@@ -333,19 +346,14 @@ TEST_F(HostRun, QuitSignalDuringAMessageBoxSavesAndTakesTheBoxAlong) {
                                  folder / "output.txt");
     unsetenv("DISPLAY");
     ASSERT_GT(pid, 0);
-    int status = 0;
-    bool ended = false;
-    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) &&
-           readTextFile(log).find("message box '' 'Quit the game?' shown") == std::string::npos)
-        usleep(10000);
-    ASSERT_FALSE(ended) << readTextFile(folder / "output.txt");
+    ASSERT_TRUE(runsUntil(
+        pid, [&] { return readTextFile(log).find("host: message box ") != std::string::npos; }))
+        << readTextFile(folder / "output.txt");
     // SDL shows the box from a child process of the host.
     std::string box;
-    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) &&
-           (box = readTextFile("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"))
-               .empty())
-        usleep(10000);
-    ASSERT_FALSE(ended) << readTextFile(folder / "output.txt");
+    const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    ASSERT_TRUE(runsUntil(pid, [&] { return !(box = readTextFile(children)).empty(); }))
+        << readTextFile(folder / "output.txt");
     const int boxPid = std::atoi(box.c_str());
 
     kill(pid, SIGTERM);
