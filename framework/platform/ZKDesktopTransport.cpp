@@ -1,14 +1,14 @@
 // ZKDesktopTransport.cpp — what the Java side does, done with files, the log and SDL on Linux.
 #include "framework/platform/ZKDesktopTransport.h"
 
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DialogAnswers.h"
 #include "framework/platform/ZKDeploymentSettings.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 
@@ -67,7 +67,12 @@ const char* pictureType(const std::string& bytes) {
     return "application/octet-stream";
 }
 
-std::string writableFolder(const std::string& sub) { return ZKUtils::getWritableFolderPath(sub); }
+// The folder below the writable one, made when missing; empty when it cannot be made (the
+// attempt logged its cause), so that nothing is written elsewhere or said to be kept.
+std::string writableFolder(const std::string& sub) {
+    std::string folder = ZKUtils::getWritableFolderPath(sub);
+    return engine::FileUtils::getInstance()->isDirectoryExist(folder) ? folder : std::string();
+}
 
 }  // namespace
 
@@ -117,6 +122,10 @@ std::string ZKDesktopTransport::buildMail(const std::string& param) {
 
 void ZKDesktopTransport::sendMail(const std::string& param) {
     std::string folder = writableFolder("outbox");
+    if (folder.empty()) {
+        ZKLog("sendEMail", "no outbox folder; mail not sent");
+        return;
+    }
     std::string stamp = ZKUtils::getSystemYMDHMS();
     std::string path;
     do {
@@ -136,11 +145,21 @@ void ZKDesktopTransport::sharePhoto(const std::string& param) {
         ZKLog("sharePhoto", "nothing to share: '%s' cannot be read", picture.c_str());
         return;
     }
-    std::string target = writableFolder("shared") + safeFileName(ZKUtils::getFileName(picture), "photo.png");
+    std::string folder = writableFolder("shared");
+    if (folder.empty()) {
+        ZKLog("sharePhoto", "no shared folder; %s not shared", picture.c_str());
+        return;
+    }
+    std::string target = folder + safeFileName(ZKUtils::getFileName(picture), "photo.png");
     if (engine::FileUtils::getInstance()->writeStringToFile(bytes, target))
         ZKLog("sharePhoto", "shared %s as %s (%s)", picture.c_str(), target.c_str(), parts[2].c_str());
     else
         ZKLog("sharePhoto", "cannot write %s", target.c_str());
+}
+
+std::string ZKDesktopTransport::words(const char* key, const char* english) const {
+    std::string found = _texts ? _texts(key) : std::string();
+    return found.empty() ? english : found;
 }
 
 std::string ZKDesktopTransport::askDialog(const std::string& title, const std::string& text,
@@ -151,20 +170,19 @@ std::string ZKDesktopTransport::askDialog(const std::string& title, const std::s
     } else if (engine::Clock::isVirtual()) {
         answer = engine::DialogAnswers::kHeadlessDefault;
     } else {
-        std::vector<SDL_MessageBoxButtonData> data;
-        for (size_t i = 0; i < buttons.size(); ++i)
-            data.push_back({0, int(i + 1), buttons[i].c_str()});
-        SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, SDL_GL_GetCurrentWindow(), title.c_str(), text.c_str(),
-                               int(data.size()), data.data(), nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed <= 0) {
-            ZKLog("dialog", "no message box (%s); answering %s", SDL_GetError(), engine::DialogAnswers::kHeadlessDefault);
-            answer = engine::DialogAnswers::kHeadlessDefault;
-        } else {
+        // The view shows it: it owns the window and keeps the player's input from the game meanwhile.
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        int pressed = view ? view->showNativeDialog(title, text, buttons) : 0;
+        if (pressed > 0) {
             answer = std::to_string(pressed);
+        } else {
+            ZKLog("dialog", "no dialog could be shown; answering %s", engine::DialogAnswers::kHeadlessDefault);
+            answer = engine::DialogAnswers::kHeadlessDefault;
         }
     }
-    ZKLog("dialog", "'%s' '%s' answered %s", title.c_str(), text.c_str(), answer.c_str());
+    std::string named;
+    for (const std::string& button : buttons) named += (named.empty() ? "" : ", ") + button;
+    ZKLog("dialog", "'%s' '%s' answered %s (of %s)", title.c_str(), text.c_str(), answer.c_str(), named.c_str());
     return answer;
 }
 
@@ -174,7 +192,9 @@ void ZKDesktopTransport::actionVoid(int code, const std::string& param) {
     case 2: sendMail(param); break;
     case 8: sharePhoto(param); break;
     case 16:
-        if (askDialog("", "Quit the game?", {"Yes", "No"}).starts_with('1')) ZKUtils::cppcallback(0, "", 16);
+        if (askDialog("", words("QuitText", "Quit the game?"), {words("Yes", "Yes"), words("No", "No")})
+                .starts_with('1'))
+            ZKUtils::cppcallback(0, "", 16);
         break;
     case 17: ZKLog("album", "picture added: %s", param.c_str()); break;
     default: ZKLog("bridge", "action %d (%s)", code, param.c_str()); break;
@@ -195,7 +215,9 @@ void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string
                 for (size_t i = 1; i < rest.size(); ++i)
                     if (!rest[i].empty()) buttons.push_back(rest[i]);
         }
-        if (buttons.empty()) buttons = code == 7 ? std::vector<std::string>{"OK"} : std::vector<std::string>{"Yes", "No"};
+        if (buttons.empty())
+            buttons = code == 7 ? std::vector<std::string>{words("OK", "OK")}
+                                : std::vector<std::string>{words("Yes", "Yes"), words("No", "No")};
         std::string answer = askDialog(title, text, buttons);
         ZKUtils::cppcallback(tag, answer.c_str(), code);
         break;

@@ -3,16 +3,21 @@
 // screenshots, and the refusal of bad scripts and options.
 #include "tests/support/HostProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include "engine/textures/Image.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,22 @@ protected:
         int status = test::runProcess(host, args, folder / "output.txt");
         output = readTextFile(folder / "output.txt");
         return status;
+    }
+
+    // Polls until `done` holds while the child `pid` runs; false when it ended first, or when a
+    // minute passed (a run that went wrong, ended here instead of at the suite's time limit).
+    static bool runsUntil(int pid, const std::function<bool()>& done) {
+        int status = 0;
+        for (int poll = 0; !done(); ++poll) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return false;
+            if (poll == 6000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return false;
+            }
+            usleep(10000);
+        }
+        return true;
     }
 
     std::string writeScript(const std::string& text) {
@@ -143,8 +164,9 @@ TEST_F(HostRun, ViewedSkeletonWearsTheSkinAskedForAndFillsTheView) {
             EXPECT_TRUE(near(pixelAt(frame, x, 681), c.expected)) << x << "\n" << output;
         EXPECT_TRUE(near(pixelAt(frame, 20, 681), grey));
         EXPECT_TRUE(near(pixelAt(frame, 384, 450), grey)) << "the box is half as high as wide";
-        if (c.skin.size() == 2 && c.skin[1] == "green")
+        if (c.skin.size() == 2 && c.skin[1] == "green") {
             EXPECT_NE(output.find("no skin 'green'"), std::string::npos) << output;
+        }
     }
 }
 
@@ -215,7 +237,10 @@ TEST_F(HostRun, BadScriptLineStopsTheRunBeforeItStarts) {
           Case{"screenshot ../escape", "plain file name"}, Case{"dump a/b", "plain file name"},
           Case{"wait -1", "a duration must be between"}, Case{"wait 1e12", "a duration must be between"},
           Case{"drag 1 2 3 4", "drag wants 5"}, Case{"answer", "answer needs a text"},
-          Case{"tap 1 nan", "is not a number"}}) {
+          Case{"tap 1 nan", "is not a number"}, Case{"until soon", "until wants scene CLASS"},
+          Case{"until scene", "until wants scene CLASS"}, Case{"until shown a b c", "until wants"},
+          Case{"until shown menu x", "'x' is not a number"}, Case{"until idle 0", "an until limit must be"},
+          Case{"turn 1 2 0 90 1", "radius must be above 0"}, Case{"turn 1 2 3 4", "turn wants 5"}}) {
         fs::path shots = folder / "shots";
         std::string script = writeScript(std::string("dump first\nwait 0\n") + c.line + "\nquit\n");
         EXPECT_EQ(
@@ -226,6 +251,27 @@ TEST_F(HostRun, BadScriptLineStopsTheRunBeforeItStarts) {
         EXPECT_NE(output.find(c.says), std::string::npos) << c.line << "\n" << output;
         EXPECT_FALSE(fs::exists(shots / "first.json")) << "the good lines before it did not run";
     }
+}
+
+TEST_F(HostRun, UntilGoesOnWhenItsStateHoldsAndFailsTheRunWhenItsLimitPasses) {
+    fs::path shots = folder / "shots";
+    writePicture("picture.png", 8, 8);
+    std::string script = writeScript(
+        "until idle\n"
+        "until hidden no-such-node\n"
+        "until scene engine::Scene 1\n"
+        "dump reached\n"
+        "until shown no-such-node 0.5\n"
+        "dump never\n");
+    EXPECT_EQ(run({"--headless", "--size", "64x64", "--assets", (folder / "assets").string(), "--view",
+                   (folder / "assets" / "picture.png").string(), "--script", script, "--screenshot-dir",
+                   shots.string()}),
+              1)
+        << output;
+    EXPECT_TRUE(fs::exists(shots / "reached.json")) << output;
+    EXPECT_NE(output.find(script + ":5: still waiting for shown no-such-node after 0.5 s"), std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(shots / "never.json")) << "nothing runs after an until that waited in vain";
 }
 
 TEST_F(HostRun, WindowModeDrawsAtTheWindowSize) {
@@ -241,11 +287,101 @@ TEST_F(HostRun, WindowModeDrawsAtTheWindowSize) {
     EXPECT_EQ(frame.getHeight(), 960);
 }
 
+TEST_F(HostRun, FrameBuffersBeyondTheDriverAreRefusedBeforeTheyAreMade) {
+    struct Case {
+        bool window;
+        const char* size;
+    };
+    for (const Case& c : {Case{false, "16384x16384"}, Case{false, "5000x4000"}, Case{true, "16384x16384"}}) {
+        std::vector<std::string> args = {"--frames", "3", "--size", c.size};
+        if (c.window)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            args.insert(args.begin(), "--headless");
+        int status = run(args);
+        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(status, 2) << c.size << "\n" << output;
+        EXPECT_NE(output.find(std::string("--size ") + c.size + " is more than"), std::string::npos) << output;
+        EXPECT_EQ(output.find("APP TARGET"), std::string::npos) << "the game must not start";
+    }
+}
+
+// The game is started, then told to end as a system ends programs: it stops after the frame,
+// saves its settings and leaves with status 0, in a window as headless.
+TEST_F(HostRun, QuitSignalEndsTheRunCleanly) {
+    for (bool window : {false, true}) {
+        const fs::path log = folder / "run.log";
+        fs::remove(log);
+        fs::remove_all(folder / "data");
+        std::vector<std::string> args = {"--writable", (folder / "data").string(), "--script",
+                                         writeScript("wait 3600\n"), "--log", log.string()};
+        if (window)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            args.insert(args.begin(), "--headless");
+        int pid = test::startProcess(host, args, folder / "output.txt");
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(runsUntil(pid, [&] { return readTextFile(log).find("-- APP TARGET Google --") != std::string::npos; }))
+            << "the host ended before it was told to\n" << readTextFile(folder / "output.txt");
+        kill(pid, SIGTERM);
+        EXPECT_EQ(test::waitForProcess(pid), 0) << window << "\n" << readTextFile(folder / "output.txt");
+        EXPECT_NE(readTextFile(log).find("signal 15: ending the run"), std::string::npos) << readTextFile(log);
+        EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"),
+                  std::string::npos);
+    }
+}
+
+// The same during a real message box, which holds the main thread: the settings are saved, the
+// host ends with status 0, and the box (a process SDL forks) does not stay behind on the screen.
+TEST_F(HostRun, QuitSignalDuringAMessageBoxSavesAndTakesTheBoxAlong) {
+    test::VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/setup installs it)";
+    const fs::path log = folder / "run.log";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    // Back on the welcome scene asks whether to quit.
+    int pid = test::startProcess(host,
+                                 {"--writable", (folder / "data").string(), "--script",
+                                  writeScript("until scene P001\nkey back\nwait 3600\n"), "--log", log.string()},
+                                 folder / "output.txt");
+    unsetenv("DISPLAY");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(runsUntil(
+        pid, [&] { return readTextFile(log).find("host: message box ") != std::string::npos; }))
+        << readTextFile(folder / "output.txt");
+    // SDL shows the box from a child process of the host.
+    std::string box;
+    const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    ASSERT_TRUE(runsUntil(pid, [&] { return !(box = readTextFile(children)).empty(); }))
+        << readTextFile(folder / "output.txt");
+    const int boxPid = std::atoi(box.c_str());
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(test::waitForProcess(pid), 0) << readTextFile(folder / "output.txt");
+    EXPECT_NE(readTextFile(log).find("signal 15 while a dialog is open: saving and ending"), std::string::npos)
+        << readTextFile(log);
+    EXPECT_EQ(readTextFile(log).find("answered"), std::string::npos) << "nobody answered it";
+    EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"), std::string::npos);
+    // Gone, or a corpse nobody has collected yet.
+    std::string state;
+    for (int i = 0; i < 500; ++i) {
+        std::string stat = readTextFile("/proc/" + std::to_string(boxPid) + "/stat");
+        size_t close = stat.rfind(')');
+        state = close == std::string::npos ? "gone" : stat.substr(close + 2, 1);
+        if (state == "gone" || state == "Z") break;
+        usleep(10000);
+    }
+    EXPECT_TRUE(state == "gone" || state == "Z") << "the box is still up: " << state;
+    if (state != "gone" && state != "Z") kill(boxPid, SIGKILL);
+}
+
 TEST_F(HostRun, BadOptionsAreRefused) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--size", "12"},
                                           {"--size", "0x10"},
                                           {"--frames", "0"},
                                           {"--frames", "-3"},
+                                          {"--seed", "-1"},
+                                          {"--seed", "x"},
                                           {"--bogus"},
                                           {"--script"}}) {
         EXPECT_EQ(run(args), 2) << args[0] << "\n" << output;
