@@ -3,8 +3,9 @@
 // anywhere, drags from those places, the back key, pauses) drive the real scenes, switching
 // through the loading scene. Every twentieth of the run a line: actions done, minutes of game
 // time, the scene, scenes entered, the texture cache's count and bytes, resident memory and the
-// heap in use and kept free; at the end the growth after the first fifth, by when every scene has
-// been played. A heap in use that keeps climbing is a cache without a bound.
+// heap in use and kept free. The same figures each time the selection scene has been entered, the
+// one state the play comes back to with the last scene freed; at the end their growth after the
+// first fifth of the play. A heap in use that keeps climbing there is a cache without a bound.
 //
 // 3000 actions by default (about seven minutes of game time); `--actions=N` plays longer (15000
 // is about 35 minutes), `--seed=N` plays another game.
@@ -13,6 +14,7 @@
 
 #include "app/Loading.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/platform/Clock.h"
@@ -34,9 +36,9 @@ namespace {
 int g_actions = 3000;
 unsigned g_seed = 20261226;
 
-constexpr GameNumber kWelcome = 1;
+constexpr GameNumber kWelcome = 1, kSelection = 2;
 constexpr int kReports = 20;
-constexpr int kSettledAfterReport = kReports / 5;
+constexpr int kSettleFrames = 30;  // the selection's entrance clean-up
 
 // Design points (y up) of what a child touches in the four scenes.
 constexpr engine::Vec2 kPlaces[] = {
@@ -64,10 +66,29 @@ void touch(TouchHandler handler, engine::Vec2 point) {
     (view->*handler)(1, &id, &pixel.x, &pixel.y);
 }
 
+// One frame, after the loading threads have finished what they were given, as the headless host
+// runs: game time never runs ahead of loading, so the same seed plays the same game on any
+// machine.
+void frame(test::GLTestEnvironment& gl, bool drawn) {
+    engine::BackgroundWork::runUntilIdle(std::chrono::seconds(60));
+    if (drawn)
+        gl.step();
+    else
+        gl.advance();
+}
+
+// Loading threads wait between frames for the play, and run freely again at its end.
+struct HeldBetweenFrames {
+    HeldBetweenFrames() { engine::BackgroundWork::holdBetweenFrames(true); }
+    ~HeldBetweenFrames() { engine::BackgroundWork::holdBetweenFrames(false); }
+    HeldBetweenFrames(const HeldBetweenFrames&) = delete;
+    HeldBetweenFrames& operator=(const HeldBetweenFrames&) = delete;
+};
+
 // Frames without drawing, then one drawn, as a screen would show the last of them.
 void wait(test::GLTestEnvironment& gl, int frames) {
-    if (frames > 1) gl.advance(frames - 1);
-    gl.step();
+    for (int i = 1; i < frames; ++i) frame(gl, false);
+    frame(gl, true);
 }
 
 class RandomChild {
@@ -112,7 +133,7 @@ private:
     void drag(engine::Vec2 from, engine::Vec2 to, int frames) {
         touch(&engine::GLView::handleTouchesBegin, from);
         for (int i = 1; i <= frames; ++i) {
-            _gl.advance();
+            frame(_gl, false);
             touch(&engine::GLView::handleTouchesMove, from + (to - from) * (float(i) / float(frames)));
         }
         touch(&engine::GLView::handleTouchesEnd, to);
@@ -123,18 +144,24 @@ private:
     std::mt19937 _random;
 };
 
-// Frames until no scene switch and no picture decode is under way, so that the play does not
-// depend on how fast the machine decodes (the loading threads work in real time while the
-// virtual clock runs ahead); false after 60 s of real time.
-bool settle(test::GLTestEnvironment& gl) {
-    engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Loading::isLoading() || textures->getPendingDecodeCount() > 0) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        gl.step();
+// What the play has done so far and the figures taken along the way.
+struct PlayRecord {
+    int entered[5] = {};  // scenes entered, by game number
+    // Taken each time the selection scene has been entered and has settled: the loading scene
+    // before it has freed the last scene, so these compare like with like across the play.
+    bench::MemoryFigures firstSettledSelection, lastSelection;
+    int selections = 0;
+    int firstSettledSelectionAction = 0;
+
+    void enteredSelection(int action, int settledAfterAction, engine::TextureCache& textures) {
+        lastSelection = bench::MemoryFigures::now();
+        ++selections;
+        if (action >= settledAfterAction && firstSettledSelectionAction == 0)
+            firstSettledSelection = lastSelection, firstSettledSelectionAction = action;
+        std::printf("  selection %d at action %d: textures %zu, texture_kb %zu, %s\n", selections, action,
+                    textures.getTextureCount(), textures.getTextureBytes() / 1024, lastSelection.text().c_str());
     }
-    return true;
-}
+};
 
 void BM_RandomPlay(benchmark::State& state) {
     test::GLTestEnvironment gl;
@@ -147,42 +174,47 @@ void BM_RandomPlay(benchmark::State& state) {
             state.SkipWithError("the welcome scene did not open");
             return;
         }
-        engine::TextureCache* textures = engine::Director::getInstance()->getTextureCache();
+        const HeldBetweenFrames held;
+        engine::TextureCache& textures = *engine::Director::getInstance()->getTextureCache();
         RandomChild child(gl, g_seed);
         const int reportEvery = std::max(1, g_actions / kReports);
+        const int settledAfterAction = g_actions / 5;
         const auto start = std::chrono::steady_clock::now();
         const double gameStart = engine::Clock::now();
-        std::vector<int> entered(5, 0);
+        PlayRecord record;
         GameNumber scene = bench::runningGameNumber();
-        bench::MemoryFigures settled, last;
-        std::size_t settledTextureBytes = 0;
         for (int action = 1; action <= g_actions; ++action) {
             child.act();
-            if (!settle(gl)) {
-                state.SkipWithError("a scene switch or a picture decode did not finish");
-                return;
-            }
             const GameNumber now = bench::runningGameNumber();
-            if (now != scene && now >= 1 && now <= 4) ++entered[now];
+            if (now != scene && now >= 1 && now <= 4) {
+                ++record.entered[now];
+                if (now == kSelection) {
+                    wait(gl, kSettleFrames);
+                    record.enteredSelection(action, settledAfterAction, textures);
+                }
+            }
             scene = now;
             if (action % reportEvery != 0) continue;
-            last = bench::MemoryFigures::now();
-            if (action / reportEvery == kSettledAfterReport) settled = last, settledTextureBytes = textures->getTextureBytes();
-            const double minutes = (engine::Clock::now() - gameStart) / 60;
             std::printf("actions %5d, game %5.1f min, real %4.0f s, scene %d (entered %d %d %d %d): textures %zu, "
                         "texture_kb %zu, %s\n",
-                        action, minutes,
+                        action, (engine::Clock::now() - gameStart) / 60,
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), scene,
-                        entered[1], entered[2], entered[3], entered[4], textures->getTextureCount(),
-                        textures->getTextureBytes() / 1024, last.text().c_str());
+                        record.entered[1], record.entered[2], record.entered[3], record.entered[4],
+                        textures.getTextureCount(), textures.getTextureBytes() / 1024,
+                        bench::MemoryFigures::now().text().c_str());
             std::fflush(stdout);
         }
-        std::printf("growth after action %d: %s, %+ld kB textures\n", kSettledAfterReport * reportEvery,
-                    last.growthSince(settled).c_str(),
-                    (long(textures->getTextureBytes()) - long(settledTextureBytes)) / 1024);
-        state.counters["resident_kb_growth_settled"] = double(last.residentKb - settled.residentKb);
-        state.counters["heap_kb_growth_settled"] = double(last.heapInUseKb - settled.heapInUseKb);
-        state.counters["scenes_entered"] = double(entered[1] + entered[2] + entered[3] + entered[4]);
+        if (record.firstSettledSelectionAction == 0) {
+            state.SkipWithError("the selection scene was not entered after the first fifth of the play");
+            return;
+        }
+        const bench::MemoryFigures& first = record.firstSettledSelection;
+        const bench::MemoryFigures& last = record.lastSelection;
+        std::printf("growth at the selection after action %d: %s\n", record.firstSettledSelectionAction,
+                    last.growthSince(first).c_str());
+        state.counters["resident_kb_growth_settled"] = double(last.residentKb - first.residentKb);
+        state.counters["heap_kb_growth_settled"] = double(last.heapInUseKb - first.heapInUseKb);
+        state.counters["selections"] = double(record.selections);
     }
 }
 BENCHMARK(BM_RandomPlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
