@@ -186,6 +186,9 @@ void Loading::doLoading() {
 }
 
 void Loading::releaseResources() {
+    // An answer still to come was meant for the scene left behind, and the callback waiting for it
+    // may be what keeps that scene, with all its pictures, alive.
+    ZKUtils::clearActionCallback();
     ZKSkeletonDataCache::getInstance()->removeUnusedSkeletonData();
     ZKUtils::releaseLastScreenShot();
     director()->purgeCachedData();

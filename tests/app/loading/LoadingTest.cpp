@@ -140,6 +140,25 @@ TEST_F(SceneSwitch, OnlyTheWelcomeToSelectionSwitchFadesDirectly) {
     }
 }
 
+TEST_F(SceneSwitch, AnAnswerStillAwaitedDoesNotKeepTheSceneLeftBehind) {
+    // A scene's dialog callback holds the scene, as the game's scenes do for a late answer.
+    struct WatchedScene : engine::Node {
+        explicit WatchedScene(bool& freed) : _freed(freed) {}
+        ~WatchedScene() override { _freed = true; }
+        bool& _freed;
+    };
+    bool freed = false;
+    engine::RefPtr<engine::Node> scene(new WatchedScene(freed));
+    scene->release();
+    ZKUtils::callaction_void_callback(3, 0, "Start over?", [scene](int, const char*) {});
+    scene = nullptr;
+
+    Loading::gotoScene(kPlain);
+    ASSERT_GE(untilLoadingSceneRuns(), 0);
+    finishSwitch();
+    EXPECT_TRUE(freed);
+}
+
 TEST_F(SceneSwitch, NextSceneIsShownNoEarlierThanTheMinimumAndAtOnceAfterASlowPreload) {
     struct Case {
         GameNumber number;
