@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -34,13 +35,22 @@ struct Sound {
     AudioEngine::FinishCallback onFinish;
 };
 
+struct CachedClip {
+    std::shared_ptr<const AudioClip> clip;
+    bool preloaded = false;     // asked for ahead of its plays: stays until uncached
+    std::uint64_t lastUse = 0;  // the cache's use count when it was last played or preloaded
+};
+
+std::size_t bytesOf(const AudioClip& clip) { return clip.samples.size() * sizeof(clip.samples[0]); }
+
 // Everything that end() throws away. The mixer is declared before the output so that the output
 // (whose thread reads the mixer) is closed first.
 struct AudioSystem {
     AudioMixer mixer;
     std::unique_ptr<AudioOutput> output;
     std::map<int, Sound> sounds;  // by id, so in the order they started
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips;  // by full path
+    std::unordered_map<std::string, CachedClip> clips;  // by full path
+    std::uint64_t clipUses = 0;                          // counts lookups, for CachedClip::lastUse
     float effectsFactor = 1;
     int lastId = 0;
     bool updateScheduled = false;
@@ -49,6 +59,7 @@ struct AudioSystem {
 // Settings that outlive end().
 std::optional<bool> g_useNullDevice;  // empty: decided by the clock
 int g_maxInstances = AudioEngine::kDefaultMaxInstances;
+std::size_t g_playedClipBytesLimit = AudioEngine::kDefaultPlayedClipBytesLimit;
 
 std::unique_ptr<AudioSystem> g_system;  // made by the first call that needs it
 char g_updateTarget = 0;                // the scheduler's handle for our update; only its address matters
@@ -89,21 +100,45 @@ void scheduleUpdate(AudioSystem& audio) {
     scheduler->schedule([](float) { AudioEngine::update(); }, &g_updateTarget, 0, false, kUpdateKey);
 }
 
+// Drops the clips kept only because they were played, the longest unplayed first, until they hold
+// no more than the limit; `justUsed` stays whatever its size. Sounds playing a dropped clip finish
+// on the mixer's own reference.
+void keepPlayedClipsWithinLimit(AudioSystem& audio, const std::string& justUsed) {
+    for (;;) {
+        std::size_t bytes = 0;
+        auto oldest = audio.clips.end();
+        for (auto it = audio.clips.begin(); it != audio.clips.end(); ++it) {
+            if (it->second.preloaded) continue;
+            bytes += bytesOf(*it->second.clip);
+            if (it->first != justUsed && (oldest == audio.clips.end() || it->second.lastUse < oldest->second.lastUse))
+                oldest = it;
+        }
+        if (bytes <= g_playedClipBytesLimit || oldest == audio.clips.end()) return;
+        audio.clips.erase(oldest);
+    }
+}
+
 // The decoded clip of a file, decoding it into the cache on first use. Null (logged) on failure.
-std::shared_ptr<const AudioClip> clipFor(AudioSystem& audio, const std::string& path) {
+std::shared_ptr<const AudioClip> clipFor(AudioSystem& audio, const std::string& path, bool preloading) {
     std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (fullPath.empty()) {
         log(kTag, "%s: no such sound file", path.c_str());
         return nullptr;
     }
-    if (auto cached = audio.clips.find(fullPath); cached != audio.clips.end()) return cached->second;
+    if (auto cached = audio.clips.find(fullPath); cached != audio.clips.end()) {
+        cached->second.lastUse = ++audio.clipUses;
+        cached->second.preloaded = cached->second.preloaded || preloading;
+        return cached->second.clip;
+    }
     std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
     if (bytes.empty()) {
         log(kTag, "%s: the sound file is empty or unreadable", path.c_str());
         return nullptr;
     }
     auto clip = decodeAudio(bytes, path);
-    if (clip) audio.clips.emplace(fullPath, clip);
+    if (!clip) return nullptr;
+    audio.clips[fullPath] = {clip, preloading, ++audio.clipUses};
+    if (!preloading) keepPlayedClipsWithinLimit(audio, fullPath);
     return clip;
 }
 
@@ -136,7 +171,7 @@ int AudioEngine::play2d(const std::string& path, bool loop, float volume, AudioR
         log(kTag, "%s: %d sounds are already playing; not played", path.c_str(), g_maxInstances);
         return kInvalidId;
     }
-    std::shared_ptr<const AudioClip> clip = clipFor(audio, path);
+    std::shared_ptr<const AudioClip> clip = clipFor(audio, path, /*preloading*/ false);
     if (!clip) return kInvalidId;
 
     if (!audio.output) openOutput(audio);
@@ -206,7 +241,7 @@ float AudioEngine::getDuration(int id) {
 }
 
 float AudioEngine::getDurationFromFile(const std::string& path) {
-    auto clip = clipFor(audioSystem(), path);
+    auto clip = clipFor(audioSystem(), path, /*preloading*/ false);
     return clip ? static_cast<float>(clip->duration()) : kTimeUnknown;
 }
 
@@ -266,7 +301,7 @@ void AudioEngine::stopAllExcept(int exceptId) { stopSoundsExcept({exceptId}); }
 void AudioEngine::stopAllExcept(const std::vector<int>& exceptIds) { stopSoundsExcept(exceptIds); }
 
 void AudioEngine::preload(const std::string& path, PreloadCallback callback) {
-    bool loaded = clipFor(audioSystem(), path) != nullptr;
+    bool loaded = clipFor(audioSystem(), path, /*preloading*/ true) != nullptr;
     if (callback) callback(loaded);
 }
 
@@ -278,6 +313,18 @@ void AudioEngine::uncache(const std::string& path) {
 
 void AudioEngine::uncacheAll() {
     if (g_system) g_system->clips.clear();
+}
+
+std::size_t AudioEngine::getCachedClipBytes() {
+    std::size_t bytes = 0;
+    if (g_system)
+        for (const auto& [path, cached] : g_system->clips) bytes += bytesOf(*cached.clip);
+    return bytes;
+}
+
+void AudioEngine::setPlayedClipBytesLimit(std::size_t bytes) {
+    g_playedClipBytesLimit = bytes;
+    if (g_system) keepPlayedClipsWithinLimit(*g_system, {});
 }
 
 int AudioEngine::getMaxAudioInstance() { return g_maxInstances; }

@@ -2,13 +2,15 @@
 // callbacks, a decoded-clip cache, and the effects volume factor with operations on every sound
 // but one (the music). The game's sound functions wrap it. Main thread only.
 //
-// Decoding happens when a file is first played or preloaded (WAV 16-bit PCM, MP3); the clip is kept
-// per file until uncached. Output is SDL2 in a window and a silent device that keeps time with
+// Decoding happens when a file is first played or preloaded (WAV 16-bit PCM, MP3); a preloaded
+// clip is kept per file until uncached, and clips decoded for a play are kept for the next plays
+// up to a limit of bytes, past which the one played longest ago goes. Output is SDL2 in a window and a silent device that keeps time with
 // engine::Clock headless (and whenever no sound card opens), so sounds end on time everywhere.
 // Finish callbacks and the removal of ended sounds happen in update(), which the engine runs every
 // frame on the director's scheduler from the first play on.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ public:
     static constexpr int kInvalidId = -1;
     static constexpr float kTimeUnknown = -1;
     static constexpr int kDefaultMaxInstances = 32;
+    // About a minute and a half of sound: the music and the lines a scene speaks often. A long play
+    // hears every voice line in turn, and each decoded line is ten times its file.
+    static constexpr std::size_t kDefaultPlayedClipBytesLimit = 16 << 20;
 
     // Called once, on the main thread, when a sound that does not loop plays to its end; never for
     // a stopped sound. `path` is the name the sound was played with.
@@ -85,6 +90,11 @@ public:
     // Drops the decoded clip; sounds playing it finish normally.
     static void uncache(const std::string& path);
     static void uncacheAll();
+    // Bytes of decoded sound in the cache, preloaded or played.
+    static std::size_t getCachedClipBytes();
+    // How many bytes of clips decoded for plays (not preloaded) the cache keeps; at once, and
+    // whenever a play decodes, the ones played longest ago go past it.
+    static void setPlayedClipBytesLimit(std::size_t bytes);
 
     static int getMaxAudioInstance();
     // False (and ignored) below 1.

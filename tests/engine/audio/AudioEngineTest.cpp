@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ protected:
     void TearDown() override {
         AudioEngine::end();
         AudioEngine::setMaxAudioInstance(AudioEngine::kDefaultMaxInstances);
+        AudioEngine::setPlayedClipBytesLimit(AudioEngine::kDefaultPlayedClipBytesLimit);
         Clock::useVirtualTime(false);
     }
 
@@ -240,6 +242,40 @@ TEST_F(AudioEngineTest, PreloadDecodesOnceAndUncacheForgets) {
     std::remove(path.c_str());
     AudioEngine::uncacheAll();
     EXPECT_EQ(AudioEngine::play2d(path), AudioEngine::kInvalidId);
+}
+
+TEST_F(AudioEngineTest, PlayedClipsAreKeptWithinTheirLimitTheLongestUnplayedGoingFirst) {
+    // Room for two 0.2 s clips of plays; the preloaded P does not count against it and stays.
+    const std::size_t clipBytes = std::size_t(0.2 * 44100) * 2 * sizeof(int16_t);
+    const std::size_t limit = 2 * clipBytes + clipBytes / 2;
+    AudioEngine::setPlayedClipBytesLimit(limit);
+    const struct {
+        std::string played;
+        std::string cached;  // in file order
+    } cases[] = {
+        {"AB", "ABP"},
+        {"ABC", "BCP"},    // A, played longest ago, goes
+        {"ABAC", "ACP"},   // A played again: B goes
+        {"ABCD", "CDP"},
+        {"APBPC", "BCP"},  // playing P keeps it as it was, preloaded
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("played " + c.played);
+        AudioEngine::end();
+        std::map<char, std::string> files;
+        for (char name : std::string("PABCD")) files[name] = writeWav(std::string(1, name) + ".wav", 44100, 1, 0.2);
+        AudioEngine::preload(files['P']);
+        for (char name : c.played) AudioEngine::stop(AudioEngine::play2d(files[name]));
+        EXPECT_LE(AudioEngine::getCachedClipBytes(), clipBytes + limit);
+
+        // With every file damaged on disk, only a clip still cached plays.
+        for (const auto& [name, path] : files) writeBytes(path, "garbage");
+        test::LogLines log;
+        std::string cached;
+        for (const auto& [name, path] : files)
+            if (int id = AudioEngine::play2d(path); id != AudioEngine::kInvalidId) cached += name;
+        EXPECT_EQ(cached, c.cached);
+    }
 }
 
 TEST_F(AudioEngineTest, EffectsFactorLeavesTheMusicAlone) {
