@@ -2,13 +2,14 @@
 // process: from the welcome scene, seeded random actions (taps on the places a child touches and
 // anywhere, drags from those places, the back key, pauses) drive the real scenes, switching
 // through the loading scene. Every twentieth of the run a line: actions done, minutes of game
-// time, the scene, scenes entered, the texture cache's count and bytes, resident memory and the
-// heap in use and kept free. The same figures each time the selection scene has been entered, the
-// one state the play comes back to with the last scene freed; at the end their growth after the
-// first fifth of the play. A heap in use that keeps climbing there is a cache without a bound.
+// time, the scene, scenes entered, the texture cache's count and bytes, the decoded sounds' bytes,
+// resident memory and the heap in use and free. The same figures each time the selection scene
+// has been entered, the one state the play comes back to with the last scene freed; at the end
+// the floor of those figures in the earlier and the later half of the play after its first fifth,
+// and its growth. A floor that keeps rising is a leak or a cache without a bound.
 //
-// 3000 actions by default (about seven minutes of game time); `--actions=N` plays longer (15000
-// is about 35 minutes), `--seed=N` plays another game.
+// 3000 actions by default (about 24 minutes of game time, a few minutes of real time);
+// `--actions=N` plays longer (15000 is nearly two hours of play), `--seed=N` plays another game.
 #include "bench/support/MemoryFigures.h"
 #include "bench/support/SceneSwitch.h"
 
@@ -144,22 +145,39 @@ private:
     std::mt19937 _random;
 };
 
+// The lowest of each figure over a stretch of the play: a scene switch may leave a few pages
+// resident for a while, but what a leak or an unbounded cache holds raises the floor.
+struct MemoryFloor {
+    bench::MemoryFigures lowest;
+    int taken = 0;
+
+    void take(const bench::MemoryFigures& figures) {
+        if (taken++ == 0) {
+            lowest = figures;
+            return;
+        }
+        lowest.residentKb = std::min(lowest.residentKb, figures.residentKb);
+        lowest.heapInUseKb = std::min(lowest.heapInUseKb, figures.heapInUseKb);
+        lowest.heapFreeKb = std::min(lowest.heapFreeKb, figures.heapFreeKb);
+    }
+};
+
 // What the play has done so far and the figures taken along the way.
 struct PlayRecord {
     int entered[5] = {};  // scenes entered, by game number
-    // Taken each time the selection scene has been entered and has settled: the loading scene
-    // before it has freed the last scene, so these compare like with like across the play.
-    bench::MemoryFigures firstSettledSelection, lastSelection;
     int selections = 0;
-    int firstSettledSelectionAction = 0;
+    // Taken each time the selection scene has been entered and has settled: the loading scene
+    // before it has freed the last scene, so these compare like with like across the play. After
+    // the first fifth of the play (caches filled once), in its earlier and its later half.
+    MemoryFloor earlier, later;
 
-    void enteredSelection(int action, int settledAfterAction, engine::TextureCache& textures) {
-        lastSelection = bench::MemoryFigures::now();
+    void enteredSelection(int action, engine::TextureCache& textures) {
+        const bench::MemoryFigures figures = bench::MemoryFigures::now();
         ++selections;
-        if (action >= settledAfterAction && firstSettledSelectionAction == 0)
-            firstSettledSelection = lastSelection, firstSettledSelectionAction = action;
-        std::printf("  selection %d at action %d: textures %zu, texture_kb %zu, %s\n", selections, action,
-                    textures.getTextureCount(), textures.getTextureBytes() / 1024, lastSelection.text().c_str());
+        if (action >= g_actions / 5) (action < g_actions * 3 / 5 ? earlier : later).take(figures);
+        std::printf("  selection %d at action %d: textures %zu, texture_kb %zu, sound_kb %zu, %s\n", selections,
+                    action, textures.getTextureCount(), textures.getTextureBytes() / 1024,
+                    engine::AudioEngine::getCachedClipBytes() / 1024, figures.text().c_str());
     }
 };
 
@@ -178,7 +196,6 @@ void BM_RandomPlay(benchmark::State& state) {
         engine::TextureCache& textures = *engine::Director::getInstance()->getTextureCache();
         RandomChild child(gl, g_seed);
         const int reportEvery = std::max(1, g_actions / kReports);
-        const int settledAfterAction = g_actions / 5;
         const auto start = std::chrono::steady_clock::now();
         const double gameStart = engine::Clock::now();
         PlayRecord record;
@@ -190,30 +207,32 @@ void BM_RandomPlay(benchmark::State& state) {
                 ++record.entered[now];
                 if (now == kSelection) {
                     wait(gl, kSettleFrames);
-                    record.enteredSelection(action, settledAfterAction, textures);
+                    record.enteredSelection(action, textures);
                 }
             }
             scene = now;
             if (action % reportEvery != 0) continue;
             std::printf("actions %5d, game %5.1f min, real %4.0f s, scene %d (entered %d %d %d %d): textures %zu, "
-                        "texture_kb %zu, %s\n",
+                        "texture_kb %zu, sound_kb %zu, %s\n",
                         action, (engine::Clock::now() - gameStart) / 60,
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), scene,
                         record.entered[1], record.entered[2], record.entered[3], record.entered[4],
                         textures.getTextureCount(), textures.getTextureBytes() / 1024,
-                        bench::MemoryFigures::now().text().c_str());
+                        engine::AudioEngine::getCachedClipBytes() / 1024, bench::MemoryFigures::now().text().c_str());
             std::fflush(stdout);
         }
-        if (record.firstSettledSelectionAction == 0) {
-            state.SkipWithError("the selection scene was not entered after the first fifth of the play");
+        if (record.earlier.taken == 0 || record.later.taken == 0) {
+            state.SkipWithError("the selection scene was not entered in both halves after the first fifth");
             return;
         }
-        const bench::MemoryFigures& first = record.firstSettledSelection;
-        const bench::MemoryFigures& last = record.lastSelection;
-        std::printf("growth at the selection after action %d: %s\n", record.firstSettledSelectionAction,
-                    last.growthSince(first).c_str());
-        state.counters["resident_kb_growth_settled"] = double(last.residentKb - first.residentKb);
-        state.counters["heap_kb_growth_settled"] = double(last.heapInUseKb - first.heapInUseKb);
+        const bench::MemoryFigures& earlier = record.earlier.lowest;
+        const bench::MemoryFigures& later = record.later.lowest;
+        std::printf("floor at the selection, actions %d-%d: %s\n", g_actions / 5, g_actions * 3 / 5,
+                    earlier.text().c_str());
+        std::printf("floor at the selection, actions %d-%d: %s\n", g_actions * 3 / 5, g_actions, later.text().c_str());
+        std::printf("growth of the floor: %s\n", later.growthSince(earlier).c_str());
+        state.counters["resident_kb_floor_growth"] = double(later.residentKb - earlier.residentKb);
+        state.counters["heap_kb_floor_growth"] = double(later.heapInUseKb - earlier.heapInUseKb);
         state.counters["selections"] = double(record.selections);
     }
 }

@@ -1,8 +1,8 @@
 // MemoryFigures.h — the process's memory as the memory benchmarks print it: resident memory, and
-// the allocator's split of its heap into blocks in use and free blocks it keeps for reuse. A heap
-// in use that climbs is a leak or an unbounded cache; free blocks that climb while the heap in use
-// stays are the allocator's retention or fragmentation. Resident minus both is what lives outside
-// the allocator (code, stacks, the GL driver's own mappings).
+// the allocator's split of its heap into blocks in use and free blocks. A heap in use that climbs
+// is a leak or an unbounded cache; resident memory that climbs while the heap in use stays is the
+// allocator's retention or fragmentation. Free blocks whose pages were given back (at a scene
+// switch) still count as free blocks but no longer as resident.
 #pragma once
 
 #include <string>
