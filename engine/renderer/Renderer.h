@@ -1,5 +1,6 @@
 // Renderer.h — collects the render commands of a visit and draws them: sorted by global z-order,
-// consecutive triangles of one texture, program and blend function merged into one draw call.
+// consecutive triangles of one program and blend function merged into one draw call, across up
+// to kTextureSlots textures where the program has a texture-slots variant, else of one texture.
 // Also keeps the scissor, projection and viewport stacks that clipping nodes and render targets
 // push while the frame renders. Owned by the director; main thread only.
 #pragma once
@@ -7,6 +8,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/Shaders.h"
 #include "engine/renderer/Vertex.h"
 
 #include <GLES2/gl2.h>
@@ -57,6 +59,9 @@ public:
     // Draws what is batched so far. Custom commands get this for free; direct GL users call it.
     void flush();
     const FrameStats& getFrameStats() const { return _lastStats; }
+    // On by default; off, every texture change starts a draw call (the picture is the same).
+    void setTextureBatching(bool enabled);
+    bool isTextureBatching() const { return _textureBatching; }
     // Custom commands that draw triangles themselves count them here, so that the frame's figures
     // include them.
     void countDrawCall(unsigned triangles, unsigned vertices) {
@@ -100,8 +105,10 @@ public:
 
 private:
     struct Batch {
-        GLuint texture = 0;
-        GLProgram* program = nullptr;
+        GLuint textures[shaders::kTextureSlots] = {};  // unit i holds textures[i]
+        int textureCount = 0;
+        GLProgram* program = nullptr;  // the program drawn with (a texture-slots variant or not)
+        bool slotted = false;          // the vertices carry their texture's unit
         BlendFunc blend;
         const UniformValues* uniforms = nullptr;  // the first command's; the batch's share them
     };
@@ -112,6 +119,9 @@ private:
     void ensureBuffers();
     void processQueue(int queueId);
     void appendTriangles(const TrianglesCommand& command);
+    // The unit `texture` takes in the open slotted batch, or -1 when every unit is taken.
+    int textureSlotFor(GLuint texture);
+    void bindBatchTextures() const;
 
     GLView* _view = nullptr;
     std::vector<std::vector<RenderCommand*>> _queues;  // 0 is the frame's; the rest belong to groups
@@ -121,10 +131,13 @@ private:
     // The batch: contiguous arrays kept across frames so that a steady frame allocates nothing.
     std::vector<V2F_C4B_T2F> _vertices;
     std::vector<uint16_t> _indices;
+    std::vector<float> _textureSlots;  // per vertex, when the batch is slotted
     std::size_t _vertexCount = 0, _indexCount = 0;
     unsigned _batchQuads = 0;
     Batch _batch;
-    GLuint _vertexBuffer = 0, _indexBuffer = 0;
+    GLuint _vertexBuffer = 0, _indexBuffer = 0, _slotBuffer = 0;
+    bool _textureBatching = true;
+    int _textureUnits = 0;  // usable by a slotted batch; asked of GL once
 
     struct Scissor {
         Rect rect;           // in the points of the target it was pushed in
