@@ -1,7 +1,9 @@
 // game_dressing.cpp — the busiest frame of the dressing scene (see BusiestDressingFrame.h), with
 // the show effect off and on, batched across textures and not.
 // Per frame: engine_cpu_us (the scheduler's update, the visit and the submission, without the
-// time spent inside the GL driver), draw_calls and allocations_per_frame.
+// time spent inside the GL driver), wall_frame_us (the same until the GL driver has drawn it all),
+// draw_calls, overdraw (the pixels asked to be filled, render-texture
+// passes included, over the screen's) and allocations_per_frame.
 #include "bench/support/FrameMeasure.h"
 #include "bench/support/GLDriverTime.h"
 #include "tests/game/support/BusiestDressingFrame.h"
@@ -52,8 +54,9 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
     engine::Renderer* renderer = director->getRenderer();
     const bool textureBatching = state.range(1) != 0;
     renderer->setTextureBatching(textureBatching);
-    double update = 0, visit = 0, submit = 0, driver = 0;
+    double update = 0, visit = 0, submit = 0, driver = 0, wall = 0;
     unsigned drawCalls = 0;
+    double filled = 0;
     // One frame drawn the measured way first: the GL driver builds what this state needs.
     scene->visit(renderer, engine::AffineTransform::identity(), 0);
     renderer->render();
@@ -61,6 +64,7 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
     int framesAllocating = 0;
     for (auto _ : state) {
         const unsigned long allocationsAtStart = bench::allocationCount();
+        const engine::Renderer::FrameStats before = renderer->getTotalStats();
         engine::Clock::advance(kFrame);
         // Cleared before the timed part: the clear waits for the driver, and is not the engine's.
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -80,12 +84,15 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
         bench::setAllocationCounting(false);
         if (bench::allocationCount() != allocationsAtStart) ++framesAllocating;
         bench::setDriverTiming(false);
-        glFinish();  // rasterising is not ours to measure
+        glFinish();  // rasterising is not the engine's CPU, but it is the frame's wall time
+        wall += updateTime + visitTime + microsecondsSince(start);
         update += updateTime;
         visit += visitTime;
         submit += submitTime;
         driver += bench::driverMicroseconds();
-        drawCalls = renderer->getFrameStats().drawCalls;
+        // The silhouette's pass is drawn during the update, outside the frame's own render().
+        drawCalls = renderer->getTotalStats().drawCalls - before.drawCalls;
+        filled = renderer->getTotalStats().pixelsFilled - before.pixelsFilled;
         state.SetIterationTime((updateTime + visitTime + submitTime - bench::driverMicroseconds()) / 1e6);
     }
     const auto frames = static_cast<double>(state.iterations());
@@ -97,8 +104,11 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
     state.counters["visit_us"] = visit / frames;
     state.counters["submit_us"] = submit / frames;
     state.counters["driver_us"] = driver / frames;
+    state.counters["wall_frame_us"] = wall / frames;
     state.counters["engine_cpu_us"] = (update + visit + submit - driver) / frames;
     state.counters["draw_calls"] = drawCalls;
+    const engine::Size screen = gl.view()->getFrameSize();
+    state.counters["overdraw"] = filled / (double(screen.width) * screen.height);
     state.counters["allocations_per_frame"] =
         static_cast<double>(bench::allocationCount() - allocationsBefore) / frames;
     size_t pieces = 0;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -19,6 +20,15 @@ namespace {
 
 // 16-bit indices: one draw call holds at most this many vertices.
 constexpr std::size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max();
+
+// Mesa's CPU rasterizers; a GPU driver names its hardware.
+bool drawsInSoftware() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer = name;
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("swrast") != std::string::npos;
+}
 
 bool byGlobalZ(const RenderCommand* a, const RenderCommand* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); }
 
@@ -32,6 +42,11 @@ Renderer::~Renderer() {
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
     if (_slotBuffer) glDeleteBuffers(1, &_slotBuffer);
+}
+
+void Renderer::setGLView(GLView* view) {
+    _view = view;
+    if (view) _textureBatching = !drawsInSoftware();
 }
 
 void Renderer::addCommand(RenderCommand* command) { _queues[static_cast<std::size_t>(_queueStack.back())].push_back(command); }
@@ -60,6 +75,7 @@ void Renderer::render() {
     if (_queueStack.size() != 1) log("Renderer", "render with %zu groups still pushed", _queueStack.size() - 1);
     _stats = {};
     ensureBuffers();
+    readViewport();
     processQueue(0);
     flush();
     _lastStats = _stats;
@@ -74,6 +90,7 @@ void Renderer::renderGroup(const GroupCommand& group) {
         return;
     }
     ensureBuffers();
+    readViewport();
     processQueue(id);
     flush();
     // Queues from `id` on were all opened inside the group (ids are handed out in order).
@@ -229,12 +246,29 @@ void Renderer::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
-    ++_stats.drawCalls;
-    _stats.triangles += static_cast<unsigned>(_indexCount / 3);
-    _stats.vertices += static_cast<unsigned>(_vertexCount);
+    countDrawCall(_vertices.data(), static_cast<unsigned>(_vertexCount), _indices.data(),
+                  static_cast<unsigned>(_indexCount));
     _stats.quads += _batchQuads;
+    _totals.quads += _batchQuads;
     _vertexCount = _indexCount = 0;
     _batchQuads = 0;
+}
+
+void Renderer::countDrawCall(const V2F_C4B_T2F* vertices, unsigned vertexCount, const uint16_t* indices,
+                             unsigned indexCount) {
+    const double pixels = filledPixels(vertices, indices, indexCount, getProjection(), _viewport);
+    for (FrameStats* stats : {&_stats, &_totals}) {
+        ++stats->drawCalls;
+        stats->triangles += indexCount / 3;
+        stats->vertices += vertexCount;
+        stats->pixelsFilled += pixels;
+    }
+}
+
+void Renderer::readViewport() {
+    GLint box[4];
+    glGetIntegerv(GL_VIEWPORT, box);
+    _viewport = {float(box[0]), float(box[1]), float(box[2]), float(box[3])};
 }
 
 void Renderer::pushCullArea(const Rect& area) {
@@ -329,6 +363,7 @@ void Renderer::pushViewport(int x, int y, int width, int height) {
     glGetIntegerv(GL_VIEWPORT, previous.box);
     _viewports.push_back(previous);
     glViewport(x, y, width, height);
+    _viewport = {float(x), float(y), float(width), float(height)};
 }
 
 void Renderer::popViewport() {
@@ -339,6 +374,7 @@ void Renderer::popViewport() {
     flush();
     const Viewport& previous = _viewports.back();
     glViewport(previous.box[0], previous.box[1], previous.box[2], previous.box[3]);
+    _viewport = {float(previous.box[0]), float(previous.box[1]), float(previous.box[2]), float(previous.box[3])};
     _viewports.pop_back();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/FillArea.h"
 #include "engine/renderer/Shaders.h"
 #include "engine/renderer/Vertex.h"
 
@@ -32,6 +33,9 @@ public:
         unsigned triangles = 0;
         unsigned quads = 0;  // of the triangles, those submitted as quads
         unsigned vertices = 0;
+        // Pixels the GPU was asked to fill: every triangle cut to the viewport it was drawn in
+        // (screen, stencil and render-texture passes alike; clears are not counted).
+        double pixelsFilled = 0;
     };
 
     Renderer();
@@ -39,8 +43,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Not retained; the director sets it with its view. Scissor rectangles go through it.
-    void setGLView(GLView* view) { _view = view; }
+    // Not retained; the director sets it with its view (its context current). Scissor rectangles
+    // go through it. A new view also chooses whether to batch across textures: not on a software
+    // rasterizer, which pays for every sampler of the texture-slots program on every fragment.
+    void setGLView(GLView* view);
 
     // --- Queuing, during a visit. The command must stay alive until render(). ---
     void addCommand(RenderCommand* command);
@@ -59,16 +65,15 @@ public:
     // Draws what is batched so far. Custom commands get this for free; direct GL users call it.
     void flush();
     const FrameStats& getFrameStats() const { return _lastStats; }
-    // On by default; off, every texture change starts a draw call (the picture is the same).
+    // Everything drawn since the renderer was made, never reset: the difference over a frame also
+    // holds what render targets drew outside the frame's own render().
+    const FrameStats& getTotalStats() const { return _totals; }
+    // Off, every texture change starts a draw call; the picture is the same either way.
     void setTextureBatching(bool enabled);
-    bool isTextureBatching() const { return _textureBatching; }
-    // Custom commands that draw triangles themselves count them here, so that the frame's figures
-    // include them.
-    void countDrawCall(unsigned triangles, unsigned vertices) {
-        ++_stats.drawCalls;
-        _stats.triangles += triangles;
-        _stats.vertices += vertices;
-    }
+    // Custom commands that draw triangles themselves (with the current projection and viewport)
+    // count them here, so that the frame's figures include them.
+    void countDrawCall(const V2F_C4B_T2F* vertices, unsigned vertexCount, const uint16_t* indices,
+                       unsigned indexCount);
 
     // --- Culling, during a visit. A clip whose area is known while visiting pushes it (in the
     // space the visit's transforms lead to); what lies wholly outside would be cut away, so a
@@ -115,6 +120,7 @@ private:
     struct Viewport {
         GLint box[4];  // x, y, width, height as GL reports them
     };
+    void readViewport();
 
     void ensureBuffers();
     void processQueue(int queueId);
@@ -156,10 +162,11 @@ private:
     GLint _scissorBoxBefore[4] = {};
     std::vector<Mat4> _projections;
     std::vector<Viewport> _viewports;
+    PixelBox _viewport;  // the one drawn into now, for the fill count
     GLProgram* _programOverride = nullptr;  // not retained: programs live in the cache
     int _stencilLevel = 0;
 
-    FrameStats _stats, _lastStats;
+    FrameStats _stats, _lastStats, _totals;
 };
 
 }  // namespace engine

@@ -56,7 +56,6 @@ TEST_F(Batching, SpritesShareACallOnlyWithTheSameProgramAndBlendAndAcrossTexture
         for (Sprite* sprite : {first, second, third}) scene->addChild(sprite);
         renderer->setTextureBatching(c.textureBatching);
         gl.step();
-        renderer->setTextureBatching(true);
         EXPECT_EQ(stats().drawCalls, c.drawCalls) << c.what;
         EXPECT_EQ(stats().quads, 3u) << c.what;
         EXPECT_EQ(stats().triangles, 6u) << c.what;
@@ -87,6 +86,7 @@ TEST_F(Batching, TexturesSharingACallEachReachTheirOwnSprites) {
         {"eight textures", {0, 1, 2, 3, 4, 5, 6}, 1},
         {"ten textures, the first again last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, 2},
     };
+    Director::getInstance()->getRenderer()->setTextureBatching(true);
     for (const Case& c : cases) {
         engine::Scene* scene = gl.runScene(engine::Scene::create());
         std::vector<engine::Texture2D*> textures;

@@ -35,7 +35,6 @@ Frame drawFrame(test::GLTestEnvironment& gl, engine::Scene* scene, bool textureB
     Frame drawn{image ? std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen())
                       : std::vector<uint8_t>{},
                 renderer->getFrameStats().drawCalls};
-    renderer->setTextureBatching(true);
     return drawn;
 }
 
