@@ -101,6 +101,17 @@ void PBase::onEnterTransitionDidFinish() {
         kCleanUpDelay, "PBase::cleanUp");
 }
 
+void PBase::onExitTransitionDidStart() {
+    ZKLayer::onExitTransitionDidStart();
+    beginLeaving();
+}
+
+void PBase::beginLeaving() {
+    if (_isLeaving) return;
+    _isLeaving = true;
+    onSceneLeaving();
+}
+
 void PBase::sendMail(const std::string& fields) {
     constexpr int kMailAction = 2;
     ZKUtils::callaction_void(kMailAction, fields.c_str());

@@ -1,9 +1,11 @@
 // Verify.cpp — `assetgen --verify DIR`: the pack holds every path the game can ask for; every
 // JSON, atlas and property list reads; atlas pages have the sizes their atlases state; every
-// file a layout, atlas or particle file names exists; the skeletons and layouts carry the
-// bones, slots, skins, events, animations and node names the game looks up.
+// file a layout, atlas or particle file names exists; every word picture has a Chinese form of
+// its size; the skeletons and layouts carry the bones, slots, skins, events, animations and node
+// names the game looks up.
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/Generators.h"
+#include "tools/assetgen/WordPictures.h"
 
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
@@ -275,6 +277,23 @@ std::vector<LayoutNeeds> layoutNeeds() {
     return all;
 }
 
+// Every word picture in both languages at one size, so a layout holds whichever the game finds;
+// a Chinese form never stands alone, since a player with another language would see nothing.
+void checkWordPictures(Checker& c, const std::vector<std::string>& files) {
+    for (const WordPicture& picture : wordPictures()) {
+        const std::string chinese = kChineseFolder + picture.path;
+        c.need(picture.path, "");
+        c.need(chinese, "");
+        unsigned w = 0, h = 0, chineseW = 0, chineseH = 0;
+        if (!c.pngSize(picture.path, w, h) || !c.pngSize(chinese, chineseW, chineseH)) continue;
+        if (w != chineseW || h != chineseH)
+            c.problem(chinese + " is " + std::to_string(chineseW) + "x" + std::to_string(chineseH) +
+                      ", its English form " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    for (const std::string& rel : files)
+        if (rel.starts_with(kChineseFolder)) c.need(rel.substr(std::strlen(kChineseFolder)), rel);
+}
+
 }  // namespace
 
 int verifyPack(const fs::path& dir) {
@@ -300,6 +319,7 @@ int verifyPack(const fs::path& dir) {
         if (doc.HasMember("textures") && doc["textures"].IsArray())
             for (const auto& t : doc["textures"].GetArray()) c.need(folderOf(rel) + t.GetString(), rel);
     }
+    checkWordPictures(c, files);
     for (const SkeletonNeeds& s : skeletonNeeds()) checkSkeleton(c, s);
     checkWingRegions(c);
     checkHairRegions(c);

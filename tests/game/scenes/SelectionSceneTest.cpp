@@ -1,6 +1,7 @@
 // SelectionSceneTest.cpp — the princess selection as a child meets it from launch: the first visit
 // ever, whose welcome talk blocks every touch until it has been spoken; a later visit (the host
-// restarted on the same writable folder), whose greeting talk a tap closes; two princesses touched
+// restarted on the same writable folder), whose greeting talk a tap closes; the first run's return
+// from the dressing scene, through the loading scene to a spoken greeting; two princesses touched
 // at once; the dressing scene 0.2 s after the chosen princess's answer; and the book, hidden until
 // a princess has been saved.
 #include "tests/game/scenes/GameRun.h"
@@ -76,6 +77,21 @@ TEST_F(SelectionScene, FirstVisitTalkBlocksTouchesUntilItIsSpokenAndHappensOnce)
         << picture;
     EXPECT_FALSE(closed.findByName("welcome_001")) << "the tap closed the talk";
     EXPECT_FALSE(closed.isShown(bubble(1))) << "and chose nobody";
+}
+
+TEST_F(SelectionScene, FirstRunsReturnFromTheDressingComesThroughTheLoadingSceneToASpokenGreeting) {
+    // A fresh install: the first visit's talk, spoken to its end, then a princess and back.
+    Script s = toSelection();
+    s.until("scene P002").until("shown welcome_001").until("hidden welcome_001");
+    s.at(s.now() + 0.5f).tap(kPrincessX[0], kPrincessY).until("scene P003");
+    const float dressing = s.now();
+    s.at(dressing + 1).answer("1").backKey().at(dressing + 2).dump("leaving");
+    s.until("scene P002").at(s.now() + 1.5f).dump("back");
+    ASSERT_TRUE(play(s)) << log;
+    EXPECT_TRUE(dump("leaving").hasClass("Loading"))
+        << "a 0.8 s fade to the loading scene, not the direct one";
+    ASSERT_TRUE(dump("back").hasClass("P002")) << log;
+    EXPECT_FALSE(dump("back").findByName("welcome_001")) << "no talk, only a spoken greeting";
 }
 
 TEST_F(SelectionScene, TwoPrincessesTouchedTogetherChooseOneAndHerAnswerOpensTheDressingScene) {
