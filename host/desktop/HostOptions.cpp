@@ -55,7 +55,9 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 const char* hostUsage() {
     return "usage: velorine [options]\n"
-           "  --assets DIR          the asset pack (default: the one the build generated)\n"
+           "  --assets DIR          an asset folder; several are searched in the order given, so a\n"
+           "                        designer's folder in front of the pack overrides it file by file\n"
+           "                        (default: the pack the build generated)\n"
            "  --writable DIR        stored settings, photos, outbox, album (default: "
            "~/.local/share/velorine)\n"
            "  --headless            no window: EGL pbuffer, virtual clock, as fast as it goes\n"
@@ -79,8 +81,7 @@ std::string defaultWritableFolder() {
 
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
     HostOptions options;
-    options.assets = VELORINE_DEFAULT_ASSETS;
-    std::string size;
+    std::string size, assets;
     error.clear();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -92,7 +93,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         std::string* target = nullptr;
         std::string frames, seed;
         if (arg == "--assets")
-            target = &options.assets;
+            target = &assets;
         else if (arg == "--writable")
             target = &options.writable;
         else if (arg == "--size")
@@ -122,6 +123,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             return std::nullopt;
         }
         *target = argv[++i];
+        if (target == &assets) options.assets.push_back(absoluteFolder(assets));
         if (target == &frames && !parseLong(frames.c_str(), 1, 1L << 40, options.frames)) {
             error = "--frames wants a positive count, not " + frames;
             return std::nullopt;
@@ -142,7 +144,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         error = "--size wants WxH in pixels (for example 540x960), not " + size;
         return std::nullopt;
     }
-    options.assets = absoluteFolder(options.assets);
+    if (options.assets.empty()) options.assets.push_back(absoluteFolder(VELORINE_DEFAULT_ASSETS));
     options.writable = absoluteFolder(options.writable.empty() ? defaultWritableFolder() : options.writable);
     options.screenshotDir = absoluteFolder(options.screenshotDir);
     return options;
