@@ -214,6 +214,8 @@ int Run::runToEnd() {
 
     int status = kExitOk;
     if (startContent()) {
+        // After the launch, which sets the game's own choice.
+        if (_options.stats) engine::Director::getInstance()->setDisplayStats(true);
         while (frame()) {
         }
         finish();

@@ -69,6 +69,7 @@ const char* hostUsage() {
            "  --anim NAME           the animation to play in a previewed asset\n"
            "  --skin NAME           the skin a previewed skeleton wears (default: its default skin)\n"
            "  --log FILE            also write the log lines to FILE\n"
+           "  --stats               frame figures in a corner over the game (F3 in a window)\n"
            "  --seed N              the random generator's seed (default: from the clock)\n";
 }
 
@@ -88,6 +89,10 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         if (arg == "--help" || arg == "-h") return std::nullopt;
         if (arg == "--headless") {
             options.headless = true;
+            continue;
+        }
+        if (arg == "--stats") {
+            options.stats = true;
             continue;
         }
         std::string* target = nullptr;
