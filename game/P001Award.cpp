@@ -12,8 +12,8 @@
 #include "framework/platform/ZKUtils.h"
 #include "game/TJUtils.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -33,9 +33,7 @@ std::string P001::countdownText(const std::string& ymd) {
                          unsigned(integerOf(ymd, 6, 7))) %
         7;
     const int days = (kShowFriday - int(fromSunday) + 7) % 7;
-    char text[32];
-    std::snprintf(text, sizeof text, days <= 1 ? "%i  Day" : "%i  Days", days);
-    return text;
+    return std::to_string(days) + talkText(days <= 1 ? "CountdownDay" : "CountdownDays");
 }
 
 void P001::showAwardDialog() {

@@ -67,7 +67,12 @@ const char* pictureType(const std::string& bytes) {
     return "application/octet-stream";
 }
 
-std::string writableFolder(const std::string& sub) { return ZKUtils::getWritableFolderPath(sub); }
+// The folder below the writable one, made when missing; empty when it cannot be made (the
+// attempt logged its cause), so that nothing is written elsewhere or said to be kept.
+std::string writableFolder(const std::string& sub) {
+    std::string folder = ZKUtils::getWritableFolderPath(sub);
+    return engine::FileUtils::getInstance()->isDirectoryExist(folder) ? folder : std::string();
+}
 
 }  // namespace
 
@@ -117,6 +122,10 @@ std::string ZKDesktopTransport::buildMail(const std::string& param) {
 
 void ZKDesktopTransport::sendMail(const std::string& param) {
     std::string folder = writableFolder("outbox");
+    if (folder.empty()) {
+        ZKLog("sendEMail", "no outbox folder; mail not sent");
+        return;
+    }
     std::string stamp = ZKUtils::getSystemYMDHMS();
     std::string path;
     do {
@@ -136,11 +145,21 @@ void ZKDesktopTransport::sharePhoto(const std::string& param) {
         ZKLog("sharePhoto", "nothing to share: '%s' cannot be read", picture.c_str());
         return;
     }
-    std::string target = writableFolder("shared") + safeFileName(ZKUtils::getFileName(picture), "photo.png");
+    std::string folder = writableFolder("shared");
+    if (folder.empty()) {
+        ZKLog("sharePhoto", "no shared folder; %s not shared", picture.c_str());
+        return;
+    }
+    std::string target = folder + safeFileName(ZKUtils::getFileName(picture), "photo.png");
     if (engine::FileUtils::getInstance()->writeStringToFile(bytes, target))
         ZKLog("sharePhoto", "shared %s as %s (%s)", picture.c_str(), target.c_str(), parts[2].c_str());
     else
         ZKLog("sharePhoto", "cannot write %s", target.c_str());
+}
+
+std::string ZKDesktopTransport::words(const char* key, const char* english) const {
+    std::string found = _texts ? _texts(key) : std::string();
+    return found.empty() ? english : found;
 }
 
 std::string ZKDesktopTransport::askDialog(const std::string& title, const std::string& text,
@@ -164,7 +183,9 @@ std::string ZKDesktopTransport::askDialog(const std::string& title, const std::s
             answer = std::to_string(pressed);
         }
     }
-    ZKLog("dialog", "'%s' '%s' answered %s", title.c_str(), text.c_str(), answer.c_str());
+    std::string named;
+    for (const std::string& button : buttons) named += (named.empty() ? "" : ", ") + button;
+    ZKLog("dialog", "'%s' '%s' answered %s (of %s)", title.c_str(), text.c_str(), answer.c_str(), named.c_str());
     return answer;
 }
 
@@ -174,7 +195,9 @@ void ZKDesktopTransport::actionVoid(int code, const std::string& param) {
     case 2: sendMail(param); break;
     case 8: sharePhoto(param); break;
     case 16:
-        if (askDialog("", "Quit the game?", {"Yes", "No"}).starts_with('1')) ZKUtils::cppcallback(0, "", 16);
+        if (askDialog("", words("QuitText", "Quit the game?"), {words("Yes", "Yes"), words("No", "No")})
+                .starts_with('1'))
+            ZKUtils::cppcallback(0, "", 16);
         break;
     case 17: ZKLog("album", "picture added: %s", param.c_str()); break;
     default: ZKLog("bridge", "action %d (%s)", code, param.c_str()); break;
@@ -195,7 +218,9 @@ void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string
                 for (size_t i = 1; i < rest.size(); ++i)
                     if (!rest[i].empty()) buttons.push_back(rest[i]);
         }
-        if (buttons.empty()) buttons = code == 7 ? std::vector<std::string>{"OK"} : std::vector<std::string>{"Yes", "No"};
+        if (buttons.empty())
+            buttons = code == 7 ? std::vector<std::string>{words("OK", "OK")}
+                                : std::vector<std::string>{words("Yes", "Yes"), words("No", "No")};
         std::string answer = askDialog(title, text, buttons);
         ZKUtils::cppcallback(tag, answer.c_str(), code);
         break;

@@ -13,6 +13,7 @@ namespace assetgen {
 void addItemJobs(Pack& pack, std::vector<Job>& jobs);
 void addPrincessJobs(Pack& pack, std::vector<Job>& jobs);
 void addUiJobs(Pack& pack, std::vector<Job>& jobs);
+void addWordJobs(Pack& pack, std::vector<Job>& jobs);  // both languages of every word picture
 void addModelSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
 void addSceneSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
 void addLayoutJobs(Pack& pack, std::vector<Job>& jobs);

@@ -1,11 +1,13 @@
 // Verify.cpp — `assetgen --verify DIR…`: the pack, made of folders searched in order as the host
 // searches them (a designer's folder first, the generated pack last), holds every path the game
 // can ask for; a picture that overrides one of a later folder keeps its size; every JSON, atlas
-// and property list reads; atlas pages have the sizes their atlases state; every
-// file a layout, atlas or particle file names exists; the skeletons and layouts carry the
-// bones, slots, skins, events, animations and node names the game looks up.
+// and property list reads; atlas pages have the sizes their atlases state; every file a layout,
+// atlas or particle file names exists; every word picture has a Chinese form of its size; the
+// skeletons and layouts carry the bones, slots, skins, events, animations and node names the
+// game looks up.
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/Generators.h"
+#include "tools/assetgen/WordPictures.h"
 
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
@@ -324,6 +326,23 @@ std::vector<LayoutNeeds> layoutNeeds() {
     return all;
 }
 
+// Every word picture in both languages at one size, so a layout holds whichever the game finds;
+// a Chinese form never stands alone, since a player with another language would see nothing.
+void checkWordPictures(Checker& c, const std::vector<std::string>& files) {
+    for (const WordPicture& picture : wordPictures()) {
+        const std::string chinese = kChineseFolder + picture.path;
+        c.need(picture.path, "");
+        c.need(chinese, "");
+        unsigned w = 0, h = 0, chineseW = 0, chineseH = 0;
+        if (!c.pngSize(picture.path, w, h) || !c.pngSize(chinese, chineseW, chineseH)) continue;
+        if (w != chineseW || h != chineseH)
+            c.problem(chinese + " is " + std::to_string(chineseW) + "x" + std::to_string(chineseH) +
+                      ", its English form " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    for (const std::string& rel : files)
+        if (rel.starts_with(kChineseFolder)) c.need(rel.substr(std::strlen(kChineseFolder)), rel);
+}
+
 }  // namespace
 
 int verifyPack(const std::vector<fs::path>& dirs) {
@@ -351,6 +370,7 @@ int verifyPack(const std::vector<fs::path>& dirs) {
         if (doc.HasMember("textures") && doc["textures"].IsArray())
             for (const auto& t : doc["textures"].GetArray()) c.need(folderOf(rel) + t.GetString(), rel);
     }
+    checkWordPictures(c, files);
     for (const SkeletonNeeds& s : skeletonNeeds()) checkSkeleton(c, s);
     checkWingRegions(c);
     checkHairRegions(c);

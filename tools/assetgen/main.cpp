@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     addItemJobs(pack, jobs);
     addPrincessJobs(pack, jobs);
     addUiJobs(pack, jobs);
+    addWordJobs(pack, jobs);
     addModelSkeletonJobs(pack, jobs);
     addSceneSkeletonJobs(pack, jobs);
     addLayoutJobs(pack, jobs);
