@@ -5,6 +5,7 @@
 // the show effect off and once on (the silhouette redrawn into its render texture every frame).
 // Per frame: engine_cpu_us (the scheduler's update, the visit and the submission, without the
 // time spent inside the GL driver), draw_calls and allocations_per_frame.
+#include "bench/support/FrameLog.h"
 #include "bench/support/FrameMeasure.h"
 #include "bench/support/GLDriverTime.h"
 #include "tests/support/GLTestEnvironment.h"
@@ -114,6 +115,7 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
     unsigned drawCalls = 0;
     const unsigned long allocationsBefore = bench::allocationCount();
     int framesAllocating = 0;
+    bench::FrameLog log("BM_BusiestDressingFrame/" + std::to_string(state.range(0)));
     for (auto _ : state) {
         const unsigned long allocationsAtStart = bench::allocationCount();
         engine::Clock::advance(kFrame);
@@ -141,7 +143,9 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
         submit += submitTime;
         driver += bench::driverMicroseconds();
         drawCalls = renderer->getFrameStats().drawCalls;
-        state.SetIterationTime((updateTime + visitTime + submitTime - bench::driverMicroseconds()) / 1e6);
+        const double engineTime = updateTime + visitTime + submitTime - bench::driverMicroseconds();
+        state.SetIterationTime(engineTime / 1e6);
+        log.add(engineTime / 1000);
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["show_effect"] = show ? 1 : 0;
