@@ -68,15 +68,15 @@ void QZParentsGate::guard(std::function<void()> action) {
     if (line) {
         line->setAlignment(engine::TextHAlignment::CENTER);
         line->setTextColor(engine::Color4B(120, 60, 140, 255));
-        line->setPosition({size.width / 2, size.height * 0.78f});
+        line->setPosition({size.width / 2, size.height * 0.68f});
         panel->addChild(line);
     }
     hold->setName(kHoldButtonName);
     hold->setClickAble(true);  // takes the touch; nothing happens on a click
     hold->setScale(1.6f);
-    hold->setPosition({size.width / 2, size.height * 0.45f});
+    hold->setPosition({size.width / 2, size.height * 0.42f});
     panel->addChild(hold);
-    const engine::Vec2 barAt((size.width - kBarWidth) / 2, size.height * 0.2f);
+    const engine::Vec2 barAt((size.width - kBarWidth) / 2, size.height * 0.18f);
     addBar(panel, engine::Color4B(255, 255, 255, 160), barAt);
     engine::LayerColor* fill = addBar(panel, engine::Color4B(255, 105, 180, 255), barAt);
     fill->setScaleX(0);

@@ -105,7 +105,7 @@ TEST_F(GalleryRun, TheGateStopsTheMailToTheShowAndAHoldSendsIt) {
     assetFolders = {deployment};
     seedSettings(writable, "01!00!00!00!00!00!00!00!00!");
     seedPhoto(writable, 1, "game/05_UI/bg/stage01.png");
-    const float gateHoldX = 384, gateHoldY = 650;  // the gate's button, below the middle of the window
+    const float gateHoldX = 384, gateHoldY = 632;  // the gate's button, below the middle of the window
     Script s;
     s.at(kTapPlayAt).tap(kPlayX, kPlayY);
     s.at(toGallery(s, selectionGreetingAt()));
