@@ -111,7 +111,7 @@ protected:
         fs::remove(folder / "log.txt");
         std::ofstream(folder / "script.txt") << script.text();
         if (testDate) setenv("VELORINE_TEST_DATE", testDate, 1);
-        std::vector<std::string> args = {"--headless", "--size", "384x682", "--writable", writable.string(),
+        std::vector<std::string> args = {"--headless", "--size", frameSize, "--writable", writable.string(),
                                          "--script", (folder / "script.txt").string(), "--screenshot-dir",
                                          shots.string(), "--log", (folder / "log.txt").string()};
         for (const fs::path& front : assetFolders) args.insert(args.end(), {"--assets", front.string()});
@@ -133,6 +133,7 @@ protected:
     test::TempFolder temp;
     fs::path folder = temp.path(), writable = folder / "data", shots = folder / "shots";
     std::vector<fs::path> assetFolders;  // searched before the generated pack, in this order
+    std::string frameSize = "384x682";   // pixels, WxH
     std::string log;
 };
 
