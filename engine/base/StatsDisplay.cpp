@@ -72,7 +72,9 @@ void StatsDisplay::draw(const Figures& figures, Renderer* renderer) {
     const std::size_t offset = kSamples - _engineMs.size();
     for (std::size_t i = 0; i < kSamples; ++i) {
         const double ms = i < offset ? 0 : _engineMs[i - offset];
-        _bars[i]->setScaleY(static_cast<float>(std::min<double>(ms, kGraphMs) / kGraphMs * kGraphHeight / 2));
+        // Two points high at least, so that every frame drawn shows, however quick.
+        const double height = i < offset ? 0 : std::max(2.0, std::min<double>(ms, kGraphMs) / kGraphMs * kGraphHeight);
+        _bars[i]->setScaleY(static_cast<float>(height / 2));
         _bars[i]->setColor(ms > kBudgetMs ? Color3B(255, 90, 90) : Color3B(120, 230, 120));
     }
     if (_text) {

@@ -135,17 +135,21 @@ TEST_F(HostRun, StatsAreDrawnInTheTopLeftCornerOverWhatRuns) {
     engine::Image frame;
     ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
     // The panel covers x 8..308 and y 8..208 from the top (design points are pixels here).
-    int dark = 0, white = 0, green = 0;
+    int dark = 0, white = 0, bars = 0;
     for (int y = 10; y < 206; ++y)
         for (int x = 10; x < 306; ++x) {
             const Pixel p = pixelAt(frame, x, y);
             dark += p.r < 60 && p.g < 60 && p.b < 60;
             white += p.r > 200 && p.g > 200 && p.b > 200;
-            green += y > 146 && p.g > 180 && p.r < 160 && p.b < 160;
         }
+    // The graph's foot: a bar a frame drawn, green within the frame's time, red past it.
+    for (int x = 8; x < 308; ++x) {
+        const Pixel p = pixelAt(frame, x, 206);
+        bars += (p.g > 180 && p.r < 160 && p.b < 160) || (p.r > 200 && p.g < 120 && p.b < 120);
+    }
     EXPECT_GT(dark, 296 * 196 / 2) << "the panel darkens the corner";
     EXPECT_GT(white, 100) << "the figures are written";
-    EXPECT_GT(green, 0) << "the graph has bars";
+    EXPECT_GT(bars, 29 * 300 / 120 / 2) << "the graph has a bar for each of the 29 frames before the last";
     EXPECT_TRUE(near(pixelAt(frame, 384, 681), {220, 30, 40}));
     EXPECT_TRUE(near(pixelAt(frame, 500, 100), {128, 128, 128}));
 }
