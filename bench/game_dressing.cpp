@@ -4,6 +4,7 @@
 // time spent inside the GL driver), wall_frame_us (the same until the GL driver has drawn it all),
 // draw_calls, overdraw (the pixels asked to be filled, render-texture
 // passes included, over the screen's) and allocations_per_frame.
+#include "bench/support/FrameLog.h"
 #include "bench/support/FrameMeasure.h"
 #include "bench/support/GLDriverTime.h"
 #include "tests/game/support/BusiestDressingFrame.h"
@@ -62,6 +63,8 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
     renderer->render();
     const unsigned long allocationsBefore = bench::allocationCount();
     int framesAllocating = 0;
+    bench::FrameLog log("BM_BusiestDressingFrame/show:" + std::to_string(state.range(0)) +
+                        "/batching:" + std::to_string(state.range(1)));
     for (auto _ : state) {
         const unsigned long allocationsAtStart = bench::allocationCount();
         const engine::Renderer::FrameStats before = renderer->getTotalStats();
@@ -93,7 +96,9 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
         // The silhouette's pass is drawn during the update, outside the frame's own render().
         drawCalls = renderer->getTotalStats().drawCalls - before.drawCalls;
         filled = renderer->getTotalStats().pixelsFilled - before.pixelsFilled;
-        state.SetIterationTime((updateTime + visitTime + submitTime - bench::driverMicroseconds()) / 1e6);
+        const double engineTime = updateTime + visitTime + submitTime - bench::driverMicroseconds();
+        state.SetIterationTime(engineTime / 1e6);
+        log.add(engineTime / 1000);
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["show_effect"] = show ? 1 : 0;
