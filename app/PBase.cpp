@@ -2,6 +2,7 @@
 #include "app/PBase.h"
 
 #include "app/Common.h"
+#include "app/SelectedPrincess.h"
 #include "components/QZPopupMenu.h"
 #include "components/QZSnapshotLayer.h"
 #include "components/QZToolbar.h"
@@ -10,7 +11,6 @@
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
-#include "game/ModelTypes.h"
 
 namespace {
 

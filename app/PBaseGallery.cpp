@@ -3,7 +3,10 @@
 // repairs whatever the stored text holds; writing always stores nine well-formed slots.
 #include "app/PBase.h"
 
+#include "engine/base/Director.h"
 #include "engine/io/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/NativeEntry.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 
@@ -47,6 +50,13 @@ std::vector<int> unlistedPhotos(const std::vector<int>& listed) {
     std::vector<int> numbers;
     for (const auto& entry : found) numbers.push_back(entry.second);
     return numbers;
+}
+
+// The number a new photo takes: the smallest free one, else the oldest entry's.
+int nextPhotoNumber(const std::vector<int>& slots) {
+    int number = 1;
+    while (number <= PBase::kGallerySlots && PBase::isSavedThisPhotoInt(slots, number)) ++number;
+    return number > PBase::kGallerySlots ? slots.front() : number;
 }
 
 std::string sequenceText(const std::vector<int>& slots) {
@@ -121,11 +131,22 @@ void PBase::savedPhotoSequence(std::vector<int>& list, int number) {
 
 std::string PBase::getSavedToAppPhotoPath() {
     std::vector<int> slots = getSavedPhotoSequenceVector();
-    int number = 1;
-    while (number <= kGallerySlots && isSavedThisPhotoInt(slots, number)) ++number;
-    if (number > kGallerySlots) number = slots.front();
+    int number = nextPhotoNumber(slots);
     savedPhotoSequence(slots, number);
     return getSavedPhotoPath(number);
+}
+
+extern "C" bool velorine_save_scene_photo() {
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    std::vector<int> slots = PBase::getSavedPhotoSequenceVector();
+    int number = nextPhotoNumber(slots);
+    std::string path = PBase::getSavedPhotoPath(number);
+    if (!scene || !ZKUtils::captureScreen(scene, false) || !ZKUtils::saveLastScreenShot(path, false, false)) {
+        ZKLog("velorine_save_scene_photo", "cannot save %s", path.c_str());
+        return false;
+    }
+    PBase::savedPhotoSequence(slots, number);
+    return true;
 }
 
 bool PBase::isShowPhotoButton() {
