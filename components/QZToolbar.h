@@ -28,8 +28,6 @@ public:
     static constexpr int kTagReturn = 3105;
     // ms that must pass between two accepted presses of the same key, across all toolbars.
     static constexpr int64_t kKeyInterval = 800;
-    // Platform action sent by the menu key.
-    static constexpr int kMenuKeyAction = 16;
     // Used for the music button when no pictures were set.
     static constexpr const char* kDefaultMusicOnFile = "button/music_def_on.png";
     static constexpr const char* kDefaultMusicOffFile = "button/music_def_off.png";
