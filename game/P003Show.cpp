@@ -8,7 +8,6 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
-#include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/touch/ZKSprite.h"
@@ -79,10 +78,7 @@ void P003::savedPhotoOnlyWithModel() {
     // A scene fading out would be saved half black, over the oldest photo when all nine are used.
     if (isLeaving()) return;
     onSnapshotBefore();
-    const std::string path = getSavedToAppPhotoPath();
-    ZKUtils::captureScreen(engine::Director::getInstance()->getRunningScene(), false);
-    if (!ZKUtils::saveLastScreenShot(path, false, false))
-        ZKLog("P003::savedPhotoOnlyWithModel", "the photo could not be written to %s", path.c_str());
+    saveNewPhotoOfScene(engine::Director::getInstance()->getRunningScene());  // logs its own failures
 }
 
 void P003::showSnapshot(const char* imageFile) {

@@ -232,15 +232,13 @@ bool FileUtils::writeBytesToFile(const void* bytes, size_t size, const std::stri
         log(kTag, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(bytes), size) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), fullPath.c_str()) != 0) {
-        savedErrno = errno;
-        ok = false;
-    }
-    if (!ok) {
-        log(kTag, "cannot write %s: %s; the old file is kept", fullPath.c_str(), std::strerror(savedErrno));
+    // The errno of the first call that failed: the cause, whatever the later calls leave behind.
+    int cause = 0;
+    if (!writeAll(fd, static_cast<const uint8_t*>(bytes), size) || ::fsync(fd) != 0) cause = errno;
+    if (::close(fd) != 0 && !cause) cause = errno;
+    if (!cause && ::rename(temporary.c_str(), fullPath.c_str()) != 0) cause = errno;
+    if (cause) {
+        log(kTag, "cannot write %s: %s; the old file is kept", fullPath.c_str(), std::strerror(cause));
         ::unlink(temporary.c_str());
         return false;
     }
@@ -268,18 +266,21 @@ std::string FileUtils::getWritablePath() const {
 
 bool FileUtils::createDirectory(const std::string& dirPath) const {
     if (dirPath.empty()) return false;
-    // Each missing folder on the way, 0755 as the game expects of its photo folders.
-    int failure = 0;
+    // Each missing folder on the way, 0755 as the game expects of its photo folders. The first
+    // folder that cannot be made is the cause; the ones below it only fail for want of it.
     for (size_t slash = dirPath.find('/', 1);; slash = dirPath.find('/', slash + 1)) {
         std::string prefix = dirPath.substr(0, slash);
         if (!prefix.empty() && !statIs(prefix, S_IFDIR) && ::mkdir(prefix.c_str(), 0755) != 0 &&
-            errno != EEXIST)
-            failure = errno;
+            !(errno == EEXIST && statIs(prefix, S_IFDIR))) {
+            // EEXIST here means something other than a folder stands in the way.
+            const int cause = errno == EEXIST ? ENOTDIR : errno;
+            log(kTag, "cannot create folder %s: %s (%s)", dirPath.c_str(), std::strerror(cause),
+                prefix.c_str());
+            return false;
+        }
         if (slash == std::string::npos) break;
     }
-    if (statIs(dirPath, S_IFDIR)) return true;
-    log(kTag, "cannot create folder %s: %s", dirPath.c_str(), std::strerror(failure ? failure : ENOTDIR));
-    return false;
+    return true;
 }
 
 bool FileUtils::removeDirectory(const std::string& dirPath) const {

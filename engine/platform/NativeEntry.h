@@ -7,9 +7,8 @@
 extern "C" __attribute__((visibility("default"))) void velorine_native_init(void* jniEnv);
 
 // Saves the running scene as the game keeps a photo of the princess: the next gallery photo (the
-// smallest free number of the nine, else the oldest) is written first, then recorded in the stored
-// gallery sequence and the settings flushed, so a run stopped between the two never leaves the
-// sequence naming a missing file. False, with a log line, when no photo was written.
+// smallest free number of the nine, else the oldest's) is written whole first and only then
+// listed in the stored gallery sequence. False, with a log line, when no photo was saved.
 extern "C" __attribute__((visibility("default"))) bool velorine_save_scene_photo();
 
 namespace engine {

@@ -70,7 +70,12 @@ const char* pictureType(const std::string& bytes) {
     return "application/octet-stream";
 }
 
-std::string writableFolder(const std::string& sub) { return ZKUtils::getWritableFolderPath(sub); }
+// The folder below the writable one, made when missing; empty when it cannot be made (the
+// attempt logged its cause), so that nothing is written elsewhere or said to be kept.
+std::string writableFolder(const std::string& sub) {
+    std::string folder = ZKUtils::getWritableFolderPath(sub);
+    return engine::FileUtils::getInstance()->isDirectoryExist(folder) ? folder : std::string();
+}
 
 }  // namespace
 
@@ -120,6 +125,10 @@ std::string ZKDesktopTransport::buildMail(const std::string& param) {
 
 void ZKDesktopTransport::sendMail(const std::string& param) {
     std::string folder = writableFolder("outbox");
+    if (folder.empty()) {
+        ZKLog("sendEMail", "no outbox folder; mail not sent");
+        return;
+    }
     std::string stamp = ZKUtils::getSystemYMDHMS();
     std::string path;
     do {
@@ -139,7 +148,12 @@ void ZKDesktopTransport::sharePhoto(const std::string& param) {
         ZKLog("sharePhoto", "nothing to share: '%s' cannot be read", picture.c_str());
         return;
     }
-    std::string target = writableFolder("shared") + safeFileName(ZKUtils::getFileName(picture), "photo.png");
+    std::string folder = writableFolder("shared");
+    if (folder.empty()) {
+        ZKLog("sharePhoto", "no shared folder; %s not shared", picture.c_str());
+        return;
+    }
+    std::string target = folder + safeFileName(ZKUtils::getFileName(picture), "photo.png");
     if (engine::FileUtils::getInstance()->writeStringToFile(bytes, target))
         ZKLog("sharePhoto", "shared %s as %s (%s)", picture.c_str(), target.c_str(), parts[2].c_str());
     else

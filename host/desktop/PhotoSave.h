@@ -6,7 +6,8 @@
 
 namespace host {
 
-// velorine_save_scene_photo: the photo file first, then the stored "photoSavedSequence".
+// velorine_save_scene_photo: the running scene as the next gallery photo, exactly as the game
+// saves one (the picture written whole first, listed in "photoSavedSequence" only afterwards).
 bool saveScenePhoto();
 
 }  // namespace host

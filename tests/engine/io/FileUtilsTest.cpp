@@ -4,11 +4,14 @@
 
 #include "tests/support/LogLines.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unwritable.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -204,6 +207,35 @@ TEST_F(FileWriteTest, FoldersAreMadeListedAndRemoved) {
     EXPECT_FALSE(files->isDirectoryExist(folder.path() + "photos"));
     std::string blocked = folder.write("file-not-folder", "x");
     EXPECT_FALSE(files->createDirectory(blocked + "/inside"));
+}
+
+TEST_F(FileWriteTest, WritesAndFoldersThatFailNameTheirRealCause) {
+    const std::string locked = folder.path() + "locked";
+    std::filesystem::create_directory(locked);
+    const std::string blocked = folder.write("file-not-folder", "x");
+    struct Case {
+        const char* what;
+        std::function<bool()> attempt;
+        const char* cause;
+        bool readOnly;  // while `locked` cannot be written
+    };
+    const Case cases[] = {
+        // The first folder is refused; the ones below it only fail for want of it.
+        {"folders inside a read-only one", [&] { return files->createDirectory(locked + "/photos/2016/"); },
+         "Permission denied", true},
+        {"a file in a read-only folder", [&] { return files->writeStringToFile("x", locked + "/a.txt"); },
+         "Permission denied", true},
+        {"a folder where a file stands", [&] { return files->createDirectory(blocked + "/inside/"); },
+         "Not a directory", false},
+    };
+    for (const Case& c : cases) {
+        std::optional<test::Unwritable> readOnly;
+        if (c.readOnly) readOnly.emplace(locked);
+        if (readOnly && !readOnly->holds()) GTEST_SKIP() << "this process writes everywhere";
+        test::LogLines log;
+        EXPECT_FALSE(c.attempt()) << c.what;
+        EXPECT_TRUE(log.contains(c.cause)) << c.what << ": " << (log.empty() ? "" : log.lines.back());
+    }
 }
 
 TEST_F(FileWriteTest, WritablePathAlwaysEndsWithSlash) {

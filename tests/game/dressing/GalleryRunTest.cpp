@@ -1,6 +1,6 @@
 // GalleryRunTest.cpp — the gallery as a child reaches it from the selection's book: the newest
-// photo first, flipped both ways by the arrows and by drags, one deleted, one saved to the album
-// and one sent to the show by e-mail, down to a single photo without delete and arrows; a full
+// photo first, flipped both ways by the arrows and by drags, one deleted for good, one saved to the
+// album and one sent to the show by e-mail, down to a single photo without delete and arrows; a full
 // gallery whose tenth photo, taken in a show, replaces the oldest and survives a restart; and damaged
 // settings or photo files found at start, which lose no photo.
 #include "tests/game/dressing/DressingRun.h"
@@ -88,6 +88,9 @@ TEST_F(GalleryRun, FlipsBothWaysDeletesSavesToTheAlbumAndSendsToTheShow) {
     EXPECT_FALSE(dump("single").isShown("left"));
     EXPECT_FALSE(dump("single").isShown("right"));
     EXPECT_EQ(storedSequence(settings()).substr(0, 6), "01!00!") << settings();
+    for (int deleted : {2, 3})
+        EXPECT_FALSE(fs::exists(writable / ("savedPhoto00" + std::to_string(deleted) + ".png")))
+            << "a deleted photo's file goes with it";
     EXPECT_TRUE(dump("back").hasClass("P002"));
 }
 
