@@ -116,25 +116,25 @@ ZKSprite* ZKSprite::spriteWithoutLoad(const char* file) {
 }
 
 bool ZKSprite::initWithFile(const char* file, bool premultiplied) {
-    if (!file) {
-        ZKLog("initWithFile", "no file given");
-        return false;
-    }
-    _spriteLoaded = true;
-    _spriteFileName = file;
+    if (!takeFile(file)) return false;
     StraightAlphaScope alpha(!premultiplied);
     return init(std::string(file));
 }
 
 bool ZKSprite::initWithFile(const char* file, const engine::Rect& rect, bool premultiplied) {
+    if (!takeFile(file)) return false;
+    StraightAlphaScope alpha(!premultiplied);
+    return init(std::string(file), rect);
+}
+
+bool ZKSprite::takeFile(const char* file) {
     if (!file) {
         ZKLog("initWithFile", "no file given");
         return false;
     }
     _spriteLoaded = true;
     _spriteFileName = file;
-    StraightAlphaScope alpha(!premultiplied);
-    return init(std::string(file), rect);
+    return true;
 }
 
 bool ZKSprite::initWithSpriteFrame(engine::SpriteFrame* frame) {

@@ -85,6 +85,8 @@ protected:
         bool _before;
     };
 
+    // For the file inits: false without a file, else it is the sprite's loaded picture file.
+    bool takeFile(const char* file);
     // Copies what a clone of this sprite shares with it (also for subclasses' clones).
     void copySpriteTo(ZKSprite* copy, bool copyTouch, bool copyPlainChildren);
 
