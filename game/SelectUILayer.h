@@ -105,6 +105,8 @@ private:
     // ----- Thumbnails -----
     // False when a second list exists.
     bool createSecondScrollLayer(int index);
+    // The second list's clip: its view, ending below the open category's copy.
+    void clipSecondScrollBelowSelectedClone();
     void showSecondFrame(int index);
     void hideSecondFrame();
     // Slides the new second list from its start into place, the lists frozen meanwhile.

@@ -9,6 +9,7 @@
 namespace assetgen {
 
 constexpr int kDesignW = 768, kDesignH = 1363;
+constexpr int kTalkBubbleW = 330, kTalkBubbleH = 150;  // a princess's speech bubble
 
 namespace ui {
 // The interface colours that buttons, pills and bubbles share.

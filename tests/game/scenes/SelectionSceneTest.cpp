@@ -2,8 +2,8 @@
 // ever, whose welcome talk blocks every touch until it has been spoken; a later visit (the host
 // restarted on the same writable folder), whose greeting talk a tap closes; the first run's return
 // from the dressing scene, through the loading scene to a spoken greeting; two princesses touched
-// at once; the dressing scene 0.2 s after the chosen princess's answer; and the book, hidden until
-// a princess has been saved.
+// at once, whose speech bubbles lie on the screen; the dressing scene 0.2 s after the chosen
+// princess's answer; and the book, hidden until a princess has been saved.
 #include "tests/game/scenes/GameRun.h"
 
 namespace {
@@ -131,6 +131,12 @@ TEST_F(SelectionScene, TwoPrincessesTouchedTogetherChooseOneAndHerAnswerOpensThe
     const int first = lineOf(chosen, 1), third = lineOf(chosen, 3);
     ASSERT_TRUE((first != 0) != (third != 0)) << "exactly one of the two answers: " << first << " " << third;
     EXPECT_FALSE(chosen.isShown(bubble(2)));
+    for (int p = 1; p <= 3; ++p) {
+        const test::SceneDumpTree::Bounds box = chosen.boundsOf(bubble(p));
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= 768 && box.y + box.height <= 1363)
+            << "princess " << p << "'s bubble lies on the screen: " << box.x << ", " << box.y << " "
+            << box.width << " x " << box.height;
+    }
     const int princess = first ? 1 : 3;
     const size_t at = size_t(std::find(ends.begin(), ends.end(), answerEnd(princess, first ? first : third)) -
                              ends.begin());
