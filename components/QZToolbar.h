@@ -51,7 +51,6 @@ public:
 
     // When on, the back key may click a back button that is hidden.
     void setInvisibleBackKey(bool on) { _invisibleBackKey = on; }
-    bool isInvisibleBackKey() const { return _invisibleBackKey; }
     void setOnBackKey(BackKeyCallback callback) { _backKeyCallback = std::move(callback); }
     // Off silences the back key of every toolbar (while a scene switch runs); the menu key still works.
     static void setBackKeyEnabled(bool enabled) { s_backKeyEnabled = enabled; }

@@ -38,6 +38,4 @@ void GLProgramCache::addProgram(const std::string& name, const std::string& vert
     _programs.erase(name);
 }
 
-void GLProgramCache::releasePrograms() { _programs.clear(); }
-
 }  // namespace engine

@@ -35,8 +35,6 @@ public:
     // Registers (or replaces, dropping the built program) the sources of `name`.
     void addProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
     bool hasProgram(const std::string& name) const { return _sources.count(name) != 0; }
-    // Forgets the built programs (their GL context is gone); they rebuild on next use.
-    void releasePrograms();
 
 private:
     struct Sources {
