@@ -1,6 +1,8 @@
 // ZKDesktopTransport.cpp — what the Java side does, done with files, the log and SDL on Linux.
 #include "framework/platform/ZKDesktopTransport.h"
 
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DialogAnswers.h"
@@ -8,8 +10,6 @@
 #include "framework/platform/ZKDeploymentSettings.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 
@@ -173,17 +173,14 @@ std::string ZKDesktopTransport::askDialog(const std::string& title, const std::s
     } else if (engine::Clock::isVirtual()) {
         answer = engine::DialogAnswers::kHeadlessDefault;
     } else {
-        std::vector<SDL_MessageBoxButtonData> data;
-        for (size_t i = 0; i < buttons.size(); ++i)
-            data.push_back({0, int(i + 1), buttons[i].c_str()});
-        SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, SDL_GL_GetCurrentWindow(), title.c_str(), text.c_str(),
-                               int(data.size()), data.data(), nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed <= 0) {
-            ZKLog("dialog", "no message box (%s); answering %s", SDL_GetError(), engine::DialogAnswers::kHeadlessDefault);
-            answer = engine::DialogAnswers::kHeadlessDefault;
-        } else {
+        // The view shows it: it owns the window and keeps the player's input from the game meanwhile.
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        int pressed = view ? view->showNativeDialog(title, text, buttons) : 0;
+        if (pressed > 0) {
             answer = std::to_string(pressed);
+        } else {
+            ZKLog("dialog", "no dialog could be shown; answering %s", engine::DialogAnswers::kHeadlessDefault);
+            answer = engine::DialogAnswers::kHeadlessDefault;
         }
     }
     std::string named;

@@ -82,6 +82,7 @@ private:
     WindowView* _window = nullptr;  // the same object as _view in window mode
     long _framesDrawn = 0;
     int _failures = 0;
+    bool _sizeRefused = false;  // --size is beyond the driver: a bad command line
 };
 
 bool Run::prepareFolders() {
@@ -99,9 +100,9 @@ bool Run::prepareFolders() {
 
 bool Run::makeView(const engine::GLContextAttrs& attrs) {
     if (_options.headless) {
-        _view = HeadlessView::create(_options.width, _options.height, &_capture);
+        _view = HeadlessView::create(_options.width, _options.height, &_capture, _sizeRefused);
     } else {
-        _window = WindowView::create(kWindowTitle, _options.width, _options.height, attrs, &_capture);
+        _window = WindowView::create(kWindowTitle, _options.width, _options.height, attrs, &_capture, _sizeRefused);
         _view = _window;
     }
     if (!_view) return false;
@@ -210,7 +211,7 @@ int Run::runToEnd() {
         application->initGLContextAttrs();
         attrs = engine::Application::getGLContextAttrs();
     }
-    if (!makeView(attrs)) return kExitFailure;
+    if (!makeView(attrs)) return _sizeRefused ? kExitUsage : kExitFailure;
 
     int status = kExitOk;
     if (startContent()) {

@@ -3,16 +3,21 @@
 // screenshots, and the refusal of bad scripts and options.
 #include "tests/support/HostProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include "engine/textures/Image.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,22 @@ protected:
         int status = test::runProcess(host, args, folder / "output.txt");
         output = readTextFile(folder / "output.txt");
         return status;
+    }
+
+    // Polls until `done` holds while the child `pid` runs; false when it ended first, or when a
+    // minute passed (a run that went wrong, ended here instead of at the suite's time limit).
+    static bool runsUntil(int pid, const std::function<bool()>& done) {
+        int status = 0;
+        for (int poll = 0; !done(); ++poll) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return false;
+            if (poll == 6000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return false;
+            }
+            usleep(10000);
+        }
+        return true;
     }
 
     std::string writeScript(const std::string& text) {
@@ -264,6 +285,94 @@ TEST_F(HostRun, WindowModeDrawsAtTheWindowSize) {
     ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
     EXPECT_EQ(frame.getWidth(), 540);
     EXPECT_EQ(frame.getHeight(), 960);
+}
+
+TEST_F(HostRun, FrameBuffersBeyondTheDriverAreRefusedBeforeTheyAreMade) {
+    struct Case {
+        bool window;
+        const char* size;
+    };
+    for (const Case& c : {Case{false, "16384x16384"}, Case{false, "5000x4000"}, Case{true, "16384x16384"}}) {
+        std::vector<std::string> args = {"--frames", "3", "--size", c.size};
+        if (c.window)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            args.insert(args.begin(), "--headless");
+        int status = run(args);
+        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(status, 2) << c.size << "\n" << output;
+        EXPECT_NE(output.find(std::string("--size ") + c.size + " is more than"), std::string::npos) << output;
+        EXPECT_EQ(output.find("APP TARGET"), std::string::npos) << "the game must not start";
+    }
+}
+
+// The game is started, then told to end as a system ends programs: it stops after the frame,
+// saves its settings and leaves with status 0, in a window as headless.
+TEST_F(HostRun, QuitSignalEndsTheRunCleanly) {
+    for (bool window : {false, true}) {
+        const fs::path log = folder / "run.log";
+        fs::remove(log);
+        fs::remove_all(folder / "data");
+        std::vector<std::string> args = {"--writable", (folder / "data").string(), "--script",
+                                         writeScript("wait 3600\n"), "--log", log.string()};
+        if (window)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            args.insert(args.begin(), "--headless");
+        int pid = test::startProcess(host, args, folder / "output.txt");
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(runsUntil(pid, [&] { return readTextFile(log).find("-- APP TARGET Google --") != std::string::npos; }))
+            << "the host ended before it was told to\n" << readTextFile(folder / "output.txt");
+        kill(pid, SIGTERM);
+        EXPECT_EQ(test::waitForProcess(pid), 0) << window << "\n" << readTextFile(folder / "output.txt");
+        EXPECT_NE(readTextFile(log).find("signal 15: ending the run"), std::string::npos) << readTextFile(log);
+        EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"),
+                  std::string::npos);
+    }
+}
+
+// The same during a real message box, which holds the main thread: the settings are saved, the
+// host ends with status 0, and the box (a process SDL forks) does not stay behind on the screen.
+TEST_F(HostRun, QuitSignalDuringAMessageBoxSavesAndTakesTheBoxAlong) {
+    test::VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/setup installs it)";
+    const fs::path log = folder / "run.log";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    // Back on the welcome scene asks whether to quit.
+    int pid = test::startProcess(host,
+                                 {"--writable", (folder / "data").string(), "--script",
+                                  writeScript("until scene P001\nkey back\nwait 3600\n"), "--log", log.string()},
+                                 folder / "output.txt");
+    unsetenv("DISPLAY");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(runsUntil(
+        pid, [&] { return readTextFile(log).find("host: message box ") != std::string::npos; }))
+        << readTextFile(folder / "output.txt");
+    // SDL shows the box from a child process of the host.
+    std::string box;
+    const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    ASSERT_TRUE(runsUntil(pid, [&] { return !(box = readTextFile(children)).empty(); }))
+        << readTextFile(folder / "output.txt");
+    const int boxPid = std::atoi(box.c_str());
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(test::waitForProcess(pid), 0) << readTextFile(folder / "output.txt");
+    EXPECT_NE(readTextFile(log).find("signal 15 while a dialog is open: saving and ending"), std::string::npos)
+        << readTextFile(log);
+    EXPECT_EQ(readTextFile(log).find("answered"), std::string::npos) << "nobody answered it";
+    EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"), std::string::npos);
+    // Gone, or a corpse nobody has collected yet.
+    std::string state;
+    for (int i = 0; i < 500; ++i) {
+        std::string stat = readTextFile("/proc/" + std::to_string(boxPid) + "/stat");
+        size_t close = stat.rfind(')');
+        state = close == std::string::npos ? "gone" : stat.substr(close + 2, 1);
+        if (state == "gone" || state == "Z") break;
+        usleep(10000);
+    }
+    EXPECT_TRUE(state == "gone" || state == "Z") << "the box is still up: " << state;
+    if (state != "gone" && state != "Z") kill(boxPid, SIGKILL);
 }
 
 TEST_F(HostRun, BadOptionsAreRefused) {

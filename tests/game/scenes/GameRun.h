@@ -113,7 +113,7 @@ protected:
         if (testDate) setenv("VELORINE_TEST_DATE", testDate, 1);
         const int status =
             test::runProcess(test::hostBinary(),
-                             {"--headless", "--size", "384x682", "--writable", writable.string(), "--script",
+                             {"--headless", "--size", frameSize, "--writable", writable.string(), "--script",
                               (folder / "script.txt").string(), "--screenshot-dir", shots.string(), "--log",
                               (folder / "log.txt").string()},
                              folder / "output.txt");
@@ -132,6 +132,7 @@ protected:
 
     test::TempFolder temp;
     fs::path folder = temp.path(), writable = folder / "data", shots = folder / "shots";
+    std::string frameSize = "384x682";  // pixels, WxH
     std::string log;
 };
 
