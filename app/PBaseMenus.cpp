@@ -11,6 +11,7 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKDeploymentSettings.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
@@ -26,7 +27,6 @@ constexpr float kCornerInset = 60;     // points from the visible edges to a cor
 constexpr float kButtonSpacing = 110;  // points between the home and the reset button
 constexpr float kHomeDelay = 0.2f;     // s between the home click and the switch
 constexpr int kGoMainDialog = 5656;
-constexpr int kVersionAction = 18;
 constexpr GameNumber kWelcomeScene = 1;
 constexpr GameNumber kSelectionScene = 2;
 
@@ -175,7 +175,8 @@ void PBase::showInfoDialog() {
         [](engine::Node*, ZKTouchEvent*) {
             Common::sound.play("Common:button");
             QZParentsGate::guard([] {
-                sendMail(commonValue("Google:EMAIL_FEEDBACK") + ZKUtils::callaction_retstr(kVersionAction, ""));
+                sendMail(commonValue("Google:EMAIL_FEEDBACK") +
+                         ZKUtils::callaction_retstr(ZKActionCode::kFeedbackMailText, ""));
             });
         },
         -1, 0, true);

@@ -85,20 +85,9 @@ void Director::setProjection(Projection projection) {
 
 Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size{}; }
 
-// The engine draws at content scale 1: a point of the design is a pixel of a render target.
-Size Director::getWinSizeInPixels() const { return getWinSize(); }
-
 Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size{}; }
 
 Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2{}; }
-
-Vec2 Director::convertToGL(const Vec2& screenPoint) const {
-    return _view ? _view->convertScreenToDesign(screenPoint) : screenPoint;
-}
-
-Vec2 Director::convertToUI(const Vec2& glPoint) const {
-    return _view ? _view->convertDesignToScreen(glPoint) : glPoint;
-}
 
 // --- Scenes ---
 

@@ -52,12 +52,8 @@ public:
 
     // Design size in points.
     Size getWinSize() const;
-    Size getWinSizeInPixels() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    // Screen pixels with y down <-> design points with y up.
-    Vec2 convertToGL(const Vec2& screenPoint) const;
-    Vec2 convertToUI(const Vec2& glPoint) const;
 
     // --- Scenes. The switch happens at the start of the next frame's drawing. ---
     void runWithScene(Scene* scene);

@@ -66,6 +66,4 @@ void GLProgramCache::attachTextureSlotsVariant(GLProgram& program, const Sources
     program.setTextureSlotsVariant(variant);
 }
 
-void GLProgramCache::releasePrograms() { _programs.clear(); }
-
 }  // namespace engine

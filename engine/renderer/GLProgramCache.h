@@ -39,8 +39,6 @@ public:
     void addTextureSlotsVariant(const std::string& name, const std::string& vertexSource,
                                 const std::string& fragmentSource);
     bool hasProgram(const std::string& name) const { return _sources.count(name) != 0; }
-    // Forgets the built programs (their GL context is gone); they rebuild on next use.
-    void releasePrograms();
 
 private:
     struct Sources {
