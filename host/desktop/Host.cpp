@@ -87,10 +87,10 @@ private:
 
 bool Run::prepareFolders() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->isDirectoryExist(_options.assets))
-        engine::log(kTag, "the asset folder %s does not exist; assets will be missing",
-                    _options.assets.c_str());
-    files->setDefaultResourceRootPath(_options.assets);
+    for (const std::string& folder : _options.assets)
+        if (!files->isDirectoryExist(folder))
+            engine::log(kTag, "the asset folder %s does not exist; its assets will be missing", folder.c_str());
+    files->setResourceRootPaths(_options.assets);
     if (!files->createDirectory(_options.writable)) return false;
     files->setWritablePath(_options.writable);
     _outputFolder =
@@ -215,6 +215,8 @@ int Run::runToEnd() {
 
     int status = kExitOk;
     if (startContent()) {
+        // After the launch, which sets the game's own choice.
+        if (_options.stats) engine::Director::getInstance()->setDisplayStats(true);
         while (frame()) {
         }
         finish();

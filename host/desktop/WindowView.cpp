@@ -5,6 +5,7 @@
 #include "host/desktop/FrameLimits.h"
 #include "host/desktop/QuitSignals.h"
 
+#include "engine/base/Director.h"
 #include "engine/platform/Log.h"
 
 #include <GLES2/gl2.h>
@@ -239,6 +240,10 @@ bool WindowView::pollEvents() {
                     handleKey(engine::EventKeyboard::KeyCode::BACK, event.type == SDL_KEYDOWN);
                 else if (event.key.keysym.sym == SDLK_F1)
                     handleKey(engine::EventKeyboard::KeyCode::MENU, event.type == SDL_KEYDOWN);
+                else if (event.key.keysym.sym == SDLK_F3 && event.type == SDL_KEYDOWN) {  // the frame figures
+                    engine::Director* director = engine::Director::getInstance();
+                    director->setDisplayStats(!director->isDisplayStats());
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) takeDrawableSize();

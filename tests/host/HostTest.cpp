@@ -123,6 +123,37 @@ TEST_F(HostRun, ViewedPictureIsCentredAtDesignScaleOverGrey) {
     }
 }
 
+// --stats draws the frame figures at the top left over what runs, in the headless screenshot too:
+// a dark panel with white text and a graph of green bars; the rest of the frame is untouched.
+TEST_F(HostRun, StatsAreDrawnInTheTopLeftCornerOverWhatRuns) {
+    writePicture("dress.png", 100, 60);
+    fs::path shots = folder / "shots";
+    ASSERT_EQ(run({"--headless", "--stats", "--assets", (folder / "assets").string(), "--view", "dress.png",
+                   "--frames", "30", "--screenshot-dir", shots.string()}),
+              0)
+        << output;
+    engine::Image frame;
+    ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
+    // The panel covers x 8..308 and y 8..208 from the top (design points are pixels here).
+    int dark = 0, white = 0, bars = 0;
+    for (int y = 10; y < 206; ++y)
+        for (int x = 10; x < 306; ++x) {
+            const Pixel p = pixelAt(frame, x, y);
+            dark += p.r < 60 && p.g < 60 && p.b < 60;
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    // The graph's foot: a bar a frame drawn, green within the frame's time, red past it.
+    for (int x = 8; x < 308; ++x) {
+        const Pixel p = pixelAt(frame, x, 206);
+        bars += (p.g > 180 && p.r < 160 && p.b < 160) || (p.r > 200 && p.g < 120 && p.b < 120);
+    }
+    EXPECT_GT(dark, 296 * 196 / 2) << "the panel darkens the corner";
+    EXPECT_GT(white, 100) << "the figures are written";
+    EXPECT_GT(bars, 29 * 300 / 120 / 2) << "the graph has a bar for each of the 29 frames before the last";
+    EXPECT_TRUE(near(pixelAt(frame, 384, 681), {220, 30, 40}));
+    EXPECT_TRUE(near(pixelAt(frame, 500, 100), {128, 128, 128}));
+}
+
 TEST_F(HostRun, ViewedSkeletonWearsTheSkinAskedForAndFillsTheView) {
     // A page with a red and a blue half; two skins show one 40 x 20 box each. No skin is named
     // "default", so the first one shows unless another is asked for.
