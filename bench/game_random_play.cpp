@@ -68,7 +68,7 @@ void touch(TouchHandler handler, engine::Vec2 point) {
 }
 
 // One frame, after the loading threads have finished what they were given, as the headless host
-// runs: game time never runs ahead of loading, so the same seed plays the same game on any
+// runs: game time never runs ahead of loading, so a seed plays much the same game on any
 // machine.
 void frame(test::GLTestEnvironment& gl, bool drawn) {
     engine::BackgroundWork::runUntilIdle(std::chrono::seconds(60));
