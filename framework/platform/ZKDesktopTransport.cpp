@@ -1,4 +1,5 @@
-// ZKDesktopTransport.cpp — what the Java side does, done with files, the log and SDL on Linux.
+// ZKDesktopTransport.cpp — what the Java side does, done with files, the log and the platform's
+// message boxes on Linux and in a page.
 #include "framework/platform/ZKDesktopTransport.h"
 
 #include "engine/io/FileUtils.h"
@@ -6,9 +7,8 @@
 #include "engine/platform/DialogAnswers.h"
 #include "framework/platform/ZKDeploymentSettings.h"
 #include "framework/platform/ZKLog.h"
+#include "framework/platform/ZKNativeDialog.h"
 #include "framework/platform/ZKUtils.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 
@@ -170,17 +170,13 @@ std::string ZKDesktopTransport::askDialog(const std::string& title, const std::s
     } else if (engine::Clock::isVirtual()) {
         answer = engine::DialogAnswers::kHeadlessDefault;
     } else {
-        std::vector<SDL_MessageBoxButtonData> data;
-        for (size_t i = 0; i < buttons.size(); ++i)
-            data.push_back({0, int(i + 1), buttons[i].c_str()});
-        SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, SDL_GL_GetCurrentWindow(), title.c_str(), text.c_str(),
-                               int(data.size()), data.data(), nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed <= 0) {
-            ZKLog("dialog", "no message box (%s); answering %s", SDL_GetError(), engine::DialogAnswers::kHeadlessDefault);
+        std::string whyNot;
+        std::optional<int> pressed = showNativeDialog(title, text, buttons, whyNot);
+        if (!pressed) {
+            ZKLog("dialog", "no message box (%s); answering %s", whyNot.c_str(), engine::DialogAnswers::kHeadlessDefault);
             answer = engine::DialogAnswers::kHeadlessDefault;
         } else {
-            answer = std::to_string(pressed);
+            answer = std::to_string(*pressed);
         }
     }
     std::string named;

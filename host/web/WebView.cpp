@@ -1,0 +1,192 @@
+// WebView.cpp — the canvas's WebGL context and the page's input events.
+#include "host/web/WebView.h"
+
+#include "host/desktop/FrameCapture.h"
+
+#include "engine/platform/Log.h"
+
+#include <cstring>
+
+namespace host {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr intptr_t kFirstFinger = 0, kSecondFinger = 1;
+// Touch ids of the page start above the mouse's two fingers.
+constexpr intptr_t kTouchIdBase = 2;
+
+}  // namespace
+
+WebView* WebView::create(int width, int height, FrameCapture* capture) {
+    auto* view = new WebView();
+    view->_capture = capture;
+    if (!view->init(width, height)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+bool WebView::init(int width, int height) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = false;
+    attributes.depth = true;
+    attributes.stencil = true;  // clipping nodes
+    attributes.antialias = false;
+    attributes.premultipliedAlpha = true;
+    attributes.majorVersion = 1;
+    attributes.minorVersion = 0;
+    _context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (_context <= 0) {
+        engine::log("host", "this page gives no WebGL context (%d)", static_cast<int>(_context));
+        return false;
+    }
+    emscripten_webgl_make_context_current(_context);
+    _fixedSize = width > 0 && height > 0;
+    if (_fixedSize) {
+        emscripten_set_canvas_element_size(kCanvas, width, height);
+        setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    } else {
+        followCanvasSize();
+    }
+    emscripten_set_mousedown_callback(kCanvas, this, true, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouse);
+    emscripten_set_touchstart_callback(kCanvas, this, true, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, true, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, true, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, true, onTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+    return true;
+}
+
+WebView::~WebView() {
+    for (const char* target : {kCanvas, EMSCRIPTEN_EVENT_TARGET_WINDOW}) {
+        emscripten_set_mousedown_callback(target, nullptr, true, nullptr);
+        emscripten_set_mouseup_callback(target, nullptr, true, nullptr);
+        emscripten_set_mousemove_callback(target, nullptr, true, nullptr);
+        emscripten_set_keydown_callback(target, nullptr, true, nullptr);
+        emscripten_set_keyup_callback(target, nullptr, true, nullptr);
+    }
+    emscripten_set_touchstart_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchend_callback(kCanvas, nullptr, true, nullptr);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, true, nullptr);
+    if (_context > 0) emscripten_webgl_destroy_context(_context);
+}
+
+void WebView::followCanvasSize() {
+    if (_fixedSize) return;
+    double cssWide = 0, cssHigh = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWide, &cssHigh);
+    double ratio = emscripten_get_device_pixel_ratio();
+    int wide = static_cast<int>(cssWide * ratio), high = static_cast<int>(cssHigh * ratio);
+    if (wide <= 0 || high <= 0) return;
+    if (wide == static_cast<int>(getFrameSize().width) && high == static_cast<int>(getFrameSize().height)) return;
+    emscripten_set_canvas_element_size(kCanvas, wide, high);
+    setFrameSize(static_cast<float>(wide), static_cast<float>(high));
+}
+
+void WebView::swapBuffers() {
+    if (_capture)
+        _capture->frameDrawn(static_cast<int>(getFrameSize().width), static_cast<int>(getFrameSize().height));
+}
+
+engine::Vec2 WebView::toPixels(double cssX, double cssY) const {
+    double cssWide = 0, cssHigh = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWide, &cssHigh);
+    double scaleX = cssWide > 0 ? getFrameSize().width / cssWide : 1;
+    double scaleY = cssHigh > 0 ? getFrameSize().height / cssHigh : 1;
+    return {static_cast<float>(cssX * scaleX), static_cast<float>(cssY * scaleY)};
+}
+
+void WebView::sendFingers(TouchHandler handler, bool both) {
+    engine::Vec2 mirrored = _fingerStart * 2 - _finger;
+    const intptr_t ids[2] = {kFirstFinger, kSecondFinger};
+    const float xs[2] = {_finger.x, mirrored.x};
+    const float ys[2] = {_finger.y, mirrored.y};
+    (this->*handler)(both ? 2 : 1, ids, xs, ys);
+}
+
+void WebView::sendSecondFinger(TouchHandler handler) {
+    engine::Vec2 mirrored = _fingerStart * 2 - _finger;
+    const intptr_t id = kSecondFinger;
+    (this->*handler)(1, &id, &mirrored.x, &mirrored.y);
+}
+
+EM_BOOL WebView::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
+    auto& view = *static_cast<WebView*>(self);
+    engine::Vec2 at = view.toPixels(event->targetX, event->targetY);
+    bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        if (!view._leftDown) return false;
+        view._finger = at;
+        view.sendFingers(&GLView::handleTouchesMove, view._secondFinger);
+        return true;
+    }
+    if (event->button == 2) {
+        view._rightHeld = down;
+        if (view._leftDown && down != view._secondFinger) {
+            view.sendSecondFinger(down ? &GLView::handleTouchesBegin : &GLView::handleTouchesEnd);
+            view._secondFinger = down;
+        }
+        return true;
+    }
+    if (event->button != 0) return false;
+    if (down && !view._leftDown) {
+        view._leftDown = true;
+        view._fingerStart = view._finger = at;
+        view.sendFingers(&GLView::handleTouchesBegin, false);
+        if (view._rightHeld) {
+            view.sendSecondFinger(&GLView::handleTouchesBegin);
+            view._secondFinger = true;
+        }
+    } else if (!down && view._leftDown) {
+        view._finger = at;
+        view.sendFingers(&GLView::handleTouchesEnd, view._secondFinger);
+        view._leftDown = view._secondFinger = false;
+    }
+    return true;
+}
+
+EM_BOOL WebView::onTouch(int type, const EmscriptenTouchEvent* event, void* self) {
+    auto& view = *static_cast<WebView*>(self);
+    intptr_t ids[32];
+    float xs[32], ys[32];
+    int count = 0;
+    for (int i = 0; i < event->numTouches && count < 32; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged) continue;
+        engine::Vec2 at = view.toPixels(touch.targetX, touch.targetY);
+        ids[count] = kTouchIdBase + touch.identifier;
+        xs[count] = at.x;
+        ys[count] = at.y;
+        ++count;
+    }
+    if (count == 0) return true;
+    switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART: view.handleTouchesBegin(count, ids, xs, ys); break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE: view.handleTouchesMove(count, ids, xs, ys); break;
+        case EMSCRIPTEN_EVENT_TOUCHEND: view.handleTouchesEnd(count, ids, xs, ys); break;
+        default: view.handleTouchesCancel(count, ids, xs, ys); break;
+    }
+    return true;  // no mouse events made up from the touch
+}
+
+EM_BOOL WebView::onKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
+    auto& view = *static_cast<WebView*>(self);
+    if (event->repeat) return false;
+    bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (std::strcmp(event->key, "Escape") == 0)
+        view.handleKey(engine::EventKeyboard::KeyCode::BACK, down);
+    else if (std::strcmp(event->key, "F1") == 0)
+        view.handleKey(engine::EventKeyboard::KeyCode::MENU, down);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace host
