@@ -174,5 +174,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     emscripten_set_main_loop([] { run->frame(); }, 0, false);
+    // On the virtual clock frames follow each other as fast as they go, as in a headless run.
+    if (engine::Clock::isVirtual()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }

@@ -1,7 +1,7 @@
 // velorine-page.js — starts the game in the page: mounts the writable folder on IndexedDB and
 // loads it, reads the page's options (?script=URL runs a host script on the virtual clock at the
 // headless size, as the desktop's headless run does; &seed=N fixes the random seed; &size=WxH the
-// canvas pixels), then loads the module. The module flushes the folder after each frame that
+// canvas pixels; &date=YYYY-MM-DD the calendar day the game sees), then loads the module. The module flushes the folder after each frame that
 // wrote to it.
 (function () {
   'use strict';
@@ -76,6 +76,7 @@
     },
     preRun: [function () {
       var FS = Module.FS;
+      if (params.get('date')) Module.ENV.VELORINE_TEST_DATE = params.get('date');
       FS.mkdir('/persistent');
       FS.mount(Module.IDBFS, {}, '/persistent');
       watchWrites(FS);
