@@ -66,7 +66,7 @@
       var sorted = frameMs.slice().sort(function (a, b) { return a - b; });
       var at = function (q) { return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : null; };
       return {firstPictureMs: firstFrame, frames: frameMs.length, medianFrameMs: at(0.5), p95FrameMs: at(0.95),
-              crossOriginIsolated: window.crossOriginIsolated === true};
+              crossOriginIsolated: window.crossOriginIsolated === true, threads: Module.velorineThreads};
     },
     print: function (text) { console.log(text); },
     printErr: function (text) { console.log(text); },
@@ -104,7 +104,16 @@
     },
   };
 
-  var script = document.createElement('script');
-  script.src = 'velorine.js';
-  document.body.appendChild(script);
+  // Threads need shared memory, which only a cross-origin isolated page has; &threads=0 asks for
+  // the build without them. A page served without the threaded build falls back as well.
+  var threaded = window.crossOriginIsolated === true && params.get('threads') !== '0';
+  function load(name, fallback) {
+    var script = document.createElement('script');
+    script.src = name;
+    if (fallback) script.onerror = function () { load(fallback, null); };
+    document.body.appendChild(script);
+  }
+  Module.velorineThreads = threaded;
+  if (threaded) load('velorine-threads.js', 'velorine.js');
+  else load('velorine.js', null);
 })();
