@@ -1,6 +1,6 @@
 // velorine-page.js — starts the game in the page: mounts the writable folder on IndexedDB and
 // loads it, reads the page's options (?script=URL runs a host script on the virtual clock at the
-// headless size, as the desktop's headless run does; &seed=N fixes the random seed; &size=WxH the
+// headless size, as the desktop's headless run does; &clock=real in real time instead; &seed=N fixes the random seed; &size=WxH the
 // canvas pixels; &date=YYYY-MM-DD the calendar day the game sees), then loads the module. The module flushes the folder after each frame that
 // wrote to it.
 (function () {
@@ -10,7 +10,8 @@
   var status = document.getElementById('status');
   var canvas = document.getElementById('canvas');
   var dirty = false, flushing = false;
-  var opened = performance.now(), firstFrame = null, frameMs = [];
+  // Times are from the start of the page's navigation.
+  var firstFrame = null, welcomeShown = null, frameMs = [], frameAt = [];
 
   function show(text) { status.textContent = text; status.style.display = text ? '' : 'none'; }
 
@@ -46,7 +47,10 @@
 
   var args = ['--assets', '/assets/', '--writable', WRITABLE];
   var scriptUrl = params.get('script');
-  if (scriptUrl) args.push('--headless', '--script', '/tmp/script.txt', '--screenshot-dir', '/tmp/shots/');
+  // &clock=real plays a script in real time, as a player would (for the frame figures).
+  if (scriptUrl) args.push('--script', '/tmp/script.txt', '--screenshot-dir', '/tmp/shots/');
+  if (scriptUrl && params.get('clock') !== 'real') args.push('--headless');
+  if (scriptUrl && !params.get('size')) args.push('--size', '768x1363');
   if (params.get('seed')) args.push('--seed', params.get('seed'));
   if (params.get('size')) args.push('--size', params.get('size'));
   if (scriptUrl || params.get('size')) canvas.style.aspectRatio = 'auto';
@@ -59,17 +63,29 @@
     velorineFlushBusy: function () { return dirty || flushing; },
     // Each frame's main-thread time; the first one is the first picture.
     velorineFrame: function (ms) {
-      if (firstFrame === null) firstFrame = performance.now() - opened;
+      if (firstFrame === null) firstFrame = performance.now();
       frameMs.push(ms);
+      frameAt.push(performance.now());
     },
-    velorineFigures: function () {
-      var sorted = frameMs.slice().sort(function (a, b) { return a - b; });
-      var at = function (q) { return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : null; };
-      return {firstPictureMs: firstFrame, frames: frameMs.length, medianFrameMs: at(0.5), p95FrameMs: at(0.95),
+    // Main-thread time per frame, and over the last `steady` frames the time from one frame to
+    // the next (the display's pace when the browser keeps up, more when it does not).
+    velorineFigures: function (steady) {
+      var quantile = function (values, q) {
+        var sorted = values.slice().sort(function (a, b) { return a - b; });
+        return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : null;
+      };
+      var last = frameAt.slice(-(steady || 300) - 1), gaps = [];
+      for (var i = 1; i < last.length; ++i) gaps.push(last[i] - last[i - 1]);
+      return {firstPictureMs: firstFrame, welcomeShownMs: welcomeShown, frames: frameMs.length, medianFrameMs: quantile(frameMs, 0.5),
+              p95FrameMs: quantile(frameMs, 0.95), steadyFrameGapMs: quantile(gaps, 0.5),
+              steadyFrameGapP95Ms: quantile(gaps, 0.95),
               crossOriginIsolated: window.crossOriginIsolated === true, threads: Module.velorineThreads};
     },
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.log(text); },
+    printErr: function (text) {
+      if (welcomeShown === null && /welcome scene shown/.test(text)) welcomeShown = performance.now();
+      console.log(text);
+    },
     setStatus: function (text) { if (/Downloading/.test(text)) show(text); },
     onVelorineEnd: function (result) {
       show(result.status === 0 && result.failures === 0 ? '' : 'The run ended with failures');
