@@ -3,6 +3,7 @@
 
 #include "app/Common.h"
 #include "app/PBase.h"
+#include "app/SelectedPrincess.h"
 #include "components/QZToolbar.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/MoveActions.h"
@@ -17,7 +18,6 @@
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
-#include "game/ModelTypes.h"
 
 bool g_isNoneLoading = false;
 

@@ -5,8 +5,11 @@
 // always whole and in its place, and a photo file no stored list names is not kept.
 #include "app/PBase.h"
 
+#include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/NativeEntry.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 
@@ -188,6 +191,15 @@ bool PBase::saveNewPhotoOfScene(engine::Node* scene) {
     return saveNewPhoto([scene](const std::string& path) {
         return ZKUtils::captureScreen(scene, false) && ZKUtils::saveLastScreenShot(path, false, false);
     });
+}
+
+extern "C" bool velorine_save_scene_photo() {
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        ZKLog("velorine_save_scene_photo", "no running scene to save");
+        return false;
+    }
+    return PBase::saveNewPhotoOfScene(scene);  // logs its own failures
 }
 
 bool PBase::isShowPhotoButton() {

@@ -4,6 +4,7 @@
 
 #include "app/Common.h"
 #include "components/QZModalDialog.h"
+#include "components/QZParentsGate.h"
 #include "engine/nodes/Label.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/platform/ZKDeploymentSettings.h"
@@ -63,8 +64,10 @@ void P001::showAwardDialog() {
         [dialog](engine::Node*, ZKTouchEvent*) {
             Common::sound.play("Common:close");
             dialog->close(QZModalDialog::kLastShowType);
-            ZKUtils::umengEvent1("openAward", "home");
-            ZKUtils::showAwardDialog(appId().c_str(), ZKDeploymentSettings::getString(kAwardPageKey).c_str());
+            QZParentsGate::guard([] {
+                ZKUtils::umengEvent1("openAward", "home");
+                ZKUtils::showAwardDialog(appId().c_str(), ZKDeploymentSettings::getString(kAwardPageKey).c_str());
+            });
         },
         1, 0, true);
 }

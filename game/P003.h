@@ -90,12 +90,6 @@ public:
     // Restarts (on) or stops a particle system of the layout; missing ones are skipped.
     void setVisbleWithParticle(const std::string& name, bool on);
 
-    // ----- What tests look at -----
-    ModelLayer* getModel() const { return _model; }
-    SelectUILayer* getSelectUI() const { return _selectUI; }
-    int getStageNo() const { return _stageNo; }
-    int getClickCount() const { return _clickCount; }
-
 private:
     // The open category lets pieces be dragged out onto her.
     bool isFreePieceCategory() const;

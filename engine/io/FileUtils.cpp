@@ -80,15 +80,23 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-void FileUtils::setDefaultResourceRootPath(const std::string& root) {
-    std::lock_guard lock(_mutex);
-    _root = withTrailingSlash(root);
-    _fullPathCache.clear();
-}
+void FileUtils::setDefaultResourceRootPath(const std::string& root) { setResourceRootPaths({root}); }
 
 std::string FileUtils::getDefaultResourceRootPath() const {
     std::lock_guard lock(_mutex);
-    return _root;
+    return _roots.empty() ? std::string() : _roots.front();
+}
+
+void FileUtils::setResourceRootPaths(const std::vector<std::string>& roots) {
+    std::lock_guard lock(_mutex);
+    _roots.clear();
+    for (const std::string& root : roots) _roots.push_back(withTrailingSlash(root));
+    _fullPathCache.clear();
+}
+
+std::vector<std::string> FileUtils::getResourceRootPaths() const {
+    std::lock_guard lock(_mutex);
+    return _roots;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -114,9 +122,15 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 std::vector<std::string> FileUtils::candidateFolders() const {
     std::vector<std::string> folders;
-    for (const std::string& path : _searchPaths)
-        folders.push_back(isAbsolutePath(path) ? path : _root + path);
-    folders.push_back(_root);
+    auto add = [&](std::string folder) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+    };
+    // An absolute search path is the same folder under every root: it keeps its first place.
+    const std::vector<std::string> roots = _roots.empty() ? std::vector<std::string>{""} : _roots;
+    for (const std::string& root : roots) {
+        for (const std::string& path : _searchPaths) add(isAbsolutePath(path) ? path : root + path);
+        add(root);
+    }
     return folders;
 }
 

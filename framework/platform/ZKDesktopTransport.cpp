@@ -1,16 +1,19 @@
-// ZKDesktopTransport.cpp — what the Java side does, done with files, the log and the platform's
-// message boxes on Linux and in a page.
+// ZKDesktopTransport.cpp — what the Java side does, done with files, the log and SDL on Linux.
 #include "framework/platform/ZKDesktopTransport.h"
 
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DialogAnswers.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKDeploymentSettings.h"
 #include "framework/platform/ZKLog.h"
-#include "framework/platform/ZKNativeDialog.h"
 #include "framework/platform/ZKUtils.h"
 
 #include <algorithm>
+
+using namespace ZKActionCode;
 
 namespace {
 
@@ -170,13 +173,14 @@ std::string ZKDesktopTransport::askDialog(const std::string& title, const std::s
     } else if (engine::Clock::isVirtual()) {
         answer = engine::DialogAnswers::kHeadlessDefault;
     } else {
-        std::string whyNot;
-        std::optional<int> pressed = showNativeDialog(title, text, buttons, whyNot);
-        if (!pressed) {
-            ZKLog("dialog", "no message box (%s); answering %s", whyNot.c_str(), engine::DialogAnswers::kHeadlessDefault);
-            answer = engine::DialogAnswers::kHeadlessDefault;
+        // The view shows it: it owns the window and keeps the player's input from the game meanwhile.
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        int pressed = view ? view->showNativeDialog(title, text, buttons) : 0;
+        if (pressed > 0) {
+            answer = std::to_string(pressed);
         } else {
-            answer = std::to_string(*pressed);
+            ZKLog("dialog", "no dialog could be shown; answering %s", engine::DialogAnswers::kHeadlessDefault);
+            answer = engine::DialogAnswers::kHeadlessDefault;
         }
     }
     std::string named;
@@ -187,22 +191,22 @@ std::string ZKDesktopTransport::askDialog(const std::string& title, const std::s
 
 void ZKDesktopTransport::actionVoid(int code, const std::string& param) {
     switch (code) {
-    case 1: ZKLog("openURL", "%s", param.c_str()); break;
-    case 2: sendMail(param); break;
-    case 8: sharePhoto(param); break;
-    case 16:
+    case kOpenURL: ZKLog("openURL", "%s", param.c_str()); break;
+    case kSendEMail: sendMail(param); break;
+    case kSharePhoto: sharePhoto(param); break;
+    case kConfirmQuit:
         if (askDialog("", words("QuitText", "Quit the game?"), {words("Yes", "Yes"), words("No", "No")})
                 .starts_with('1'))
-            ZKUtils::cppcallback(0, "", 16);
+            ZKUtils::cppcallback(0, "", kQuitConfirmed);
         break;
-    case 17: ZKLog("album", "picture added: %s", param.c_str()); break;
+    case kAddToAlbum: ZKLog("album", "picture added: %s", param.c_str()); break;
     default: ZKLog("bridge", "action %d (%s)", code, param.c_str()); break;
     }
 }
 
 void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string& param) {
     switch (code) {
-    case 3: case 7: case 27: {
+    case kShowMessageYesNo: case kShowMessage: case kShowMessage3Button: {
         // text, or title|text[|button…]
         std::string title, text = param;
         std::vector<std::string> buttons;
@@ -210,18 +214,18 @@ void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string
             title = param.substr(0, bar);
             std::vector<std::string> rest = splitParts(param.substr(bar + 1), 4);
             text = rest[0];
-            if (code == 27)
+            if (code == kShowMessage3Button)
                 for (size_t i = 1; i < rest.size(); ++i)
                     if (!rest[i].empty()) buttons.push_back(rest[i]);
         }
         if (buttons.empty())
-            buttons = code == 7 ? std::vector<std::string>{words("OK", "OK")}
+            buttons = code == kShowMessage ? std::vector<std::string>{words("OK", "OK")}
                                 : std::vector<std::string>{words("Yes", "Yes"), words("No", "No")};
         std::string answer = askDialog(title, text, buttons);
         ZKUtils::cppcallback(tag, answer.c_str(), code);
         break;
     }
-    case 90:  // no video player here: the video ends at once
+    case kPlayVideo:  // no video player here: the video ends at once
         ZKLog("playVideo", "%s", param.c_str());
         ZKUtils::cppcallback(tag, "", code);
         break;
@@ -231,9 +235,9 @@ void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string
 
 std::string ZKDesktopTransport::actionRetString(int code, const std::string& param) {
     switch (code) {
-    case 5: return writableFolder("album/" + safeFileName(param, "Pictures"));
-    case 18: return ZKDeploymentSettings::getString("feedbackMailText");
-    case 28: {
+    case kAlbumFolder: return writableFolder("album/" + safeFileName(param, "Pictures"));
+    case kFeedbackMailText: return ZKDeploymentSettings::getString("feedbackMailText");
+    case kGetFolderFiles: {
         std::vector<std::string> parts = splitParts(param, 2);  // folder|suffix
         std::string names;
         for (const std::string& entry : engine::FileUtils::getInstance()->listFiles(parts[0])) {
@@ -243,16 +247,16 @@ std::string ZKDesktopTransport::actionRetString(int code, const std::string& par
         }
         return names;
     }
-    case 32: return "0";
-    case 33: return ZKDeploymentSettings::getString("deviceType");
-    case 40: return writableFolder("tmp");
-    case 64: case 104: return "N";
-    case 78: return ZKDeploymentSettings::getString("storeName");
-    case 79: return "0";
-    case 80: return std::to_string(int64_t(engine::Clock::now()));
-    case 106: return "Linux";
-    case 107: return ZKDeploymentSettings::getString("deviceType");
-    case 126: return ZKDeploymentSettings::getString("channel");
+    case kBackPressed: return "0";
+    case kGetDeviceType: return ZKDeploymentSettings::getString("deviceType");
+    case kGetTemporaryFolderPath: return writableFolder("tmp");
+    case kIsNetworkAvailable: case kIsWifiNetworkAvailable: return "N";
+    case kGetPlatformStoreName: return ZKDeploymentSettings::getString("storeName");
+    case kIsMoreGameEnabled: return "0";
+    case kGetSystemUptime: return std::to_string(int64_t(engine::Clock::now()));
+    case kGetDeviceOSFullname: return "Linux";
+    case kGetCompassBIStyleDeviceType: return ZKDeploymentSettings::getString("deviceType");
+    case kGetQuenzoChannel: return ZKDeploymentSettings::getString("channel");
     default:
         ZKLog("bridge", "query %d (%s): no answer on this platform", code, param.c_str());
         return {};

@@ -1,5 +1,5 @@
-// ZKDesktopTransport.h — the Java side's stand-in on Linux: native dialogs (SDL message boxes in a
-// window; scripted answers or "2" headless), e-mail as .eml files in <writable>/outbox/, the photo
+// ZKDesktopTransport.h — the Java side's stand-in on Linux: native dialogs (shown by the view, SDL
+// message boxes in a window; scripted answers or "2" headless), e-mail as .eml files in <writable>/outbox/, the photo
 // album in <writable>/album/<album>/, sharing into <writable>/shared/, store and web links logged,
 // more games disabled, store name and device type from the deployment settings.
 // Parameter strings are data only: never a command, a format or a path outside those folders.

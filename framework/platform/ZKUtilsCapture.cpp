@@ -10,6 +10,7 @@
 #include "engine/nodes/ScreenCapture.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKJpegWriter.h"
 #include "framework/platform/ZKLog.h"
 
@@ -142,7 +143,7 @@ std::string ZKUtils::saveLastScreenShot(bool jpg, bool unblend) {
 }
 
 void ZKUtils::saveLastScreenShotToSystemAlbum(const char* albumName, bool jpg, bool unblend) {
-    std::string path = callaction_retstr(5, albumName);
+    std::string path = callaction_retstr(ZKActionCode::kAlbumFolder, albumName);
     // Without a folder the picture would land in the file system's root.
     if (path.empty()) {
         ZKLog("saveLastScreenShotToSystemAlbum", "no album folder for '%s'; nothing saved", albumName ? albumName : "");
@@ -165,6 +166,6 @@ void ZKUtils::saveLastScreenShotToSystemAlbum(const char* albumName, bool jpg, b
         ZKLog("saveLastScreenShotToSystemAlbum", "%s not written; nothing added to the album", path.c_str());
         return;
     }
-    callaction_void(17, path.c_str());
-    callaction_void(34, "");
+    callaction_void(ZKActionCode::kAddToAlbum, path.c_str());
+    callaction_void(ZKActionCode::kAlbumSaved, "");
 }

@@ -3,6 +3,7 @@
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/io/FileUtils.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKLog.h"
 
 #include <algorithm>
@@ -91,7 +92,9 @@ std::string ZKUtils::getWritableFolderPath(std::string_view sub) {
     return path;
 }
 
-std::string ZKUtils::getTemporaryFolderPath() { return callaction_retstr(40, ""); }
+std::string ZKUtils::getTemporaryFolderPath() {
+    return callaction_retstr(ZKActionCode::kGetTemporaryFolderPath, "");
+}
 
 void ZKUtils::getFolderFiles(const std::string& folder, std::vector<std::string>& out, std::string_view suffix,
                              int sortMode) {
@@ -108,7 +111,8 @@ void ZKUtils::getFolderFiles(const std::string& folder, std::vector<std::string>
         }
         closedir(dir);
     } else {
-        std::string answer = callaction_retstr(28, (folder + "|" + std::string(suffix)).c_str());
+        std::string answer =
+            callaction_retstr(ZKActionCode::kGetFolderFiles, (folder + "|" + std::string(suffix)).c_str());
         size_t start = 0;
         for (size_t bar = answer.find('|'); bar != std::string::npos; bar = answer.find('|', start)) {
             out.push_back(folder + "/" + answer.substr(start, bar - start));

@@ -6,8 +6,8 @@
 
 namespace host {
 
-// Saves the running scene as the next gallery photo exactly as the game does (PBase::saveNewPhoto):
-// the picture written whole first, listed in the stored "photoSavedSequence" only afterwards.
+// velorine_save_scene_photo: the running scene as the next gallery photo, exactly as the game
+// saves one (the picture written whole first, listed in "photoSavedSequence" only afterwards).
 bool saveScenePhoto();
 
 }  // namespace host

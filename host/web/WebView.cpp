@@ -6,6 +6,8 @@
 #include "engine/platform/Log.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace host {
 namespace {
@@ -14,6 +16,21 @@ constexpr const char* kCanvas = "#canvas";
 constexpr intptr_t kFirstFinger = 0, kSecondFinger = 1;
 // Touch ids of the page start above the mouse's two fingers.
 constexpr intptr_t kTouchIdBase = 2;
+
+EM_JS(int, velorine_page_dialog, (const char* title, const char* text, const char* const* buttons, int count), {
+    var heading = UTF8ToString(title), words = UTF8ToString(text);
+    var message = heading ? heading + "\n\n" + words : words;
+    var names = [];
+    for (var i = 0; i < count; ++i) names.push(UTF8ToString(HEAP32[(buttons >> 2) + i]));
+    if (count <= 1) {
+        window.alert(message);
+        return 1;
+    }
+    if (count == 2) return window.confirm(message + "\n\nOK: " + names[0] + "  /  " + names[1]) ? 1 : 2;
+    var list = names.map(function(name, index) { return (index + 1) + ": " + name; }).join("\n");
+    var answer = parseInt(window.prompt(message + "\n\n" + list, "1"), 10);
+    return answer >= 1 && answer <= count ? answer : 0;
+});
 
 }  // namespace
 
@@ -93,6 +110,13 @@ void WebView::followCanvasSize() {
 void WebView::swapBuffers() {
     if (_capture)
         _capture->frameDrawn(static_cast<int>(getFrameSize().width), static_cast<int>(getFrameSize().height));
+}
+
+int WebView::presentNativeDialog(const std::string& title, const std::string& text,
+                                 const std::vector<std::string>& buttons) {
+    std::vector<const char*> names;
+    for (const std::string& button : buttons) names.push_back(button.c_str());
+    return velorine_page_dialog(title.c_str(), text.c_str(), names.data(), static_cast<int>(names.size()));
 }
 
 engine::Vec2 WebView::toPixels(double cssX, double cssY) const {

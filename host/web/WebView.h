@@ -28,6 +28,12 @@ public:
     // Follows the canvas's size on the page (when the size is not fixed).
     void followCanvasSize();
 
+protected:
+    // The page's own dialogs: one button is an alert, two a confirm (OK is the first), more a
+    // prompt that asks for the button's number.
+    int presentNativeDialog(const std::string& title, const std::string& text,
+                            const std::vector<std::string>& buttons) override;
+
 private:
     WebView() = default;
     bool init(int width, int height);

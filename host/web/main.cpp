@@ -83,7 +83,7 @@ bool WebRun::loadScript() {
 
 bool WebRun::start() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(_options.assets);
+    files->setResourceRootPaths(_options.assets);
     if (!files->createDirectory(_options.writable)) return false;
     files->setWritablePath(_options.writable);
     _outputFolder = _options.screenshotDir.empty() ? _options.writable + "screenshots/" : _options.screenshotDir;

@@ -75,6 +75,36 @@ TEST_F(FileUtilsTest, FrontSearchPathWinsAndComesFirst) {
     EXPECT_EQ(files->getStringFromFile("hat.png"), "chinese hat");
 }
 
+// A designer's folder in front of the pack: it wins file by file, its own "zh-cn/" copy included,
+// and whatever it lacks still comes from the pack.
+TEST_F(FileUtilsTest, EarlierRootOverridesLaterFileByFile) {
+    test::TempFolder designer;
+    designer.write("hat.png", "designer hat");
+    designer.write("game/image/new.png", "new");
+    designer.write("zh-cn/game/image/dress.png", "designer chinese dress");
+    files->setResourceRootPaths({designer.path(), assets.path()});
+    files->setSearchPaths({"zh-cn/"});
+    struct Case {
+        const char* name;
+        std::string found;
+    };
+    for (const Case& c : {
+             Case{"hat.png", designer.path() + "hat.png"},  // before the pack's zh-cn copy
+             Case{"game/image/dress.png", designer.path() + "zh-cn/game/image/dress.png"},
+             Case{"game/image/new.png", designer.path() + "game/image/new.png"},
+             Case{"extra/only-extra.png", assets.path() + "extra/only-extra.png"},
+             Case{"nowhere.png", ""},
+         }) {
+        test::LogLines quiet;
+        EXPECT_EQ(files->fullPathForFilename(c.name), c.found) << c.name;
+    }
+    EXPECT_EQ(files->getDefaultResourceRootPath(), designer.path());
+    EXPECT_EQ(files->getResourceRootPaths(), (std::vector<std::string>{designer.path(), assets.path()}));
+    // Lookups are cached; a new set of roots forgets them.
+    files->setResourceRootPaths({assets.path()});
+    EXPECT_EQ(files->getStringFromFile("hat.png"), "chinese hat");
+}
+
 TEST_F(FileUtilsTest, AbsoluteSearchPathStandsAlone) {
     files->setSearchPaths({outside.path()});
     EXPECT_EQ(files->fullPathForFilename("secret.txt"), outside.path() + "secret.txt");

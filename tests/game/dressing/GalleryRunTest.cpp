@@ -94,6 +94,35 @@ TEST_F(GalleryRun, FlipsBothWaysDeletesSavesToTheAlbumAndSendsToTheShow) {
     EXPECT_TRUE(dump("back").hasClass("P002"));
 }
 
+// With the grown-ups' gate deployed, the mail to the show waits for it: the back key drops the
+// mail, a three-second hold on the gate's button sends it.
+TEST_F(GalleryRun, TheGateStopsTheMailToTheShowAndAHoldSendsIt) {
+    const fs::path deployment = folder / "deployment";
+    std::string file = test::readTextFile(std::string(VELORINE_ASSETS) + "/config/deployment.json");
+    ASSERT_EQ(file.rfind("{", 0), 0u);
+    fs::create_directories(deployment / "config");
+    std::ofstream(deployment / "config" / "deployment.json") << "{\n  \"parentsGate\": true," << file.substr(1);
+    assetFolders = {deployment};
+    seedSettings(writable, "01!00!00!00!00!00!00!00!00!");
+    seedPhoto(writable, 1, "game/05_UI/bg/stage01.png");
+    const float gateHoldX = 384, gateHoldY = 632;  // the gate's button, below the middle of the window
+    Script s;
+    s.at(kTapPlayAt).tap(kPlayX, kPlayY);
+    s.at(toGallery(s, selectionGreetingAt()));
+    s.answer("1").tap(kShowX, kGalleryBottomY).until("shown parentsGate").at(s.now() + 1).dump("gated");
+    s.backKey().until("hidden parentsGate").dump("cancelled");
+    s.at(s.now() + 1).answer("1").tap(kShowX, kGalleryBottomY).until("shown parentsGate").at(s.now() + 1);
+    s.press(gateHoldX, gateHoldY).at(s.now() + 3.2f).release(gateHoldX, gateHoldY);
+    s.until("hidden parentsGate").at(s.now() + 0.5f).dump("passed");
+    ASSERT_TRUE(play(s)) << log;
+
+    EXPECT_TRUE(dump("gated").isShown("parentsGateHold"));
+    EXPECT_TRUE(dump("passed").hasClass("P004")) << "the game goes on under the mail";
+    const std::vector<fs::path> outbox = filesIn(writable / "outbox");
+    ASSERT_EQ(outbox.size(), 1u) << "one mail: the cancelled one never left\n" << log;
+    EXPECT_NE(test::readTextFile(outbox[0]).find("show@velorine.example"), std::string::npos);
+}
+
 TEST_F(GalleryRun, TheTenthPhotoReplacesTheOldestAndTheGalleryOutlivesARestart) {
     seedSettings(writable, "01!02!03!04!05!06!07!08!09!");
     for (int n = 1; n <= 9; ++n)
