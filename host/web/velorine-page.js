@@ -39,10 +39,37 @@
       };
     };
     wrap('close', function (stream) { return (stream.flags & 3) !== 0 && inside(stream.path); });
-    wrap('rename', function (from, to) { return inside(from) || inside(to); });
-    wrap('unlink', inside);
-    wrap('rmdir', inside);
-    wrap('mkdir', inside);
+    // What the bridge sends out (a mail, a shared photo, a photo for the album) also becomes a
+    // download once the file is whole: closed, or renamed into place when written atomically.
+    var sent = function (path) {
+      return typeof path === 'string' && /^\/persistent\/(outbox|shared|album)\//.test(path) && !/\.tmp$/.test(path);
+    };
+    var close = FS.close, rename = FS.rename;
+    FS.close = function (stream) {
+      var written = (stream.flags & 3) !== 0 ? stream.path : null;
+      var result = close.apply(FS, arguments);
+      if (sent(written)) offer(FS, written);
+      return result;
+    };
+    FS.rename = function (from, to) {
+      var result = rename.apply(FS, arguments);
+      if (sent(to)) offer(FS, to);
+      return result;
+    };
+  }
+
+  function offer(FS, path) {
+    var name = path.substring(path.lastIndexOf('/') + 1);
+    (Module.velorineOffered = Module.velorineOffered || []).push(path);
+    if (scriptUrl) return;  // a scripted run only lists them
+    var type = /\.eml$/.test(name) ? 'message/rfc822' : /\.jpe?g$/.test(name) ? 'image/jpeg' : 'image/png';
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([FS.readFile(path)], {type: type}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
   }
 
   var args = ['--assets', '/assets/', '--writable', WRITABLE];

@@ -1,6 +1,6 @@
 // run-page.mjs — opens the page in Debian's chromium (headless, software WebGL), waits until the
 // game's run ends, and copies what it wrote out of the page: the screenshots of a scripted run
-// and the writable folder (settings, photos). Prints the page's log, the start-up and frame
+// and the writable folder (settings, photos), and lists the files it offered as downloads. Prints the page's log, the start-up and frame
 // figures, and exits 1 when the run failed.
 // Usage: node run-page.mjs URL OUT_DIR [--profile DIR] [--timeout SECONDS] [--screenshot PNG]
 import { chromium } from 'playwright-core';
@@ -41,6 +41,7 @@ try {
   result = { status: 1, failures: 1 };
 }
 const figures = await page.evaluate(() => window.Module && window.Module.velorineFigures && window.Module.velorineFigures());
+const offered = await page.evaluate(() => (window.Module && window.Module.velorineOffered) || []);
 const files = await page.evaluate(() => {
   const FS = window.Module.FS, found = {};
   const walk = (folder) => {
@@ -67,5 +68,5 @@ if (screenshot) await page.screenshot({ path: screenshot });
 await context.close();
 fs.mkdirSync(outDir, { recursive: true });
 fs.writeFileSync(path.join(outDir, 'page.log'), log.join('\n') + '\n');
-console.log(JSON.stringify({ result, figures, files: Object.keys(files).length, seconds: (Date.now() - opened) / 1000 }));
+console.log(JSON.stringify({ result, figures, offered, files: Object.keys(files).length, seconds: (Date.now() - opened) / 1000 }));
 process.exit(result.status === 0 && result.failures === 0 ? 0 : 1);
