@@ -13,7 +13,6 @@ namespace host {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr intptr_t kFirstFinger = 0, kSecondFinger = 1;
 // Touch ids of the page start above the mouse's two fingers.
 constexpr intptr_t kTouchIdBase = 2;
 
@@ -127,52 +126,17 @@ engine::Vec2 WebView::toPixels(double cssX, double cssY) const {
     return {static_cast<float>(cssX * scaleX), static_cast<float>(cssY * scaleY)};
 }
 
-void WebView::sendFingers(TouchHandler handler, bool both) {
-    engine::Vec2 mirrored = _fingerStart * 2 - _finger;
-    const intptr_t ids[2] = {kFirstFinger, kSecondFinger};
-    const float xs[2] = {_finger.x, mirrored.x};
-    const float ys[2] = {_finger.y, mirrored.y};
-    (this->*handler)(both ? 2 : 1, ids, xs, ys);
-}
-
-void WebView::sendSecondFinger(TouchHandler handler) {
-    engine::Vec2 mirrored = _fingerStart * 2 - _finger;
-    const intptr_t id = kSecondFinger;
-    (this->*handler)(1, &id, &mirrored.x, &mirrored.y);
-}
-
 EM_BOOL WebView::onMouse(int type, const EmscriptenMouseEvent* event, void* self) {
     auto& view = *static_cast<WebView*>(self);
     engine::Vec2 at = view.toPixels(event->targetX, event->targetY);
-    bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        if (!view._leftDown) return false;
-        view._finger = at;
-        view.sendFingers(&GLView::handleTouchesMove, view._secondFinger);
-        return true;
-    }
-    if (event->button == 2) {
-        view._rightHeld = down;
-        if (view._leftDown && down != view._secondFinger) {
-            view.sendSecondFinger(down ? &GLView::handleTouchesBegin : &GLView::handleTouchesEnd);
-            view._secondFinger = down;
-        }
-        return true;
-    }
-    if (event->button != 0) return false;
-    if (down && !view._leftDown) {
-        view._leftDown = true;
-        view._fingerStart = view._finger = at;
-        view.sendFingers(&GLView::handleTouchesBegin, false);
-        if (view._rightHeld) {
-            view.sendSecondFinger(&GLView::handleTouchesBegin);
-            view._secondFinger = true;
-        }
-    } else if (!down && view._leftDown) {
-        view._finger = at;
-        view.sendFingers(&GLView::handleTouchesEnd, view._secondFinger);
-        view._leftDown = view._secondFinger = false;
-    }
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+        view._mouse.move(at);
+    else if (event->button == 2)
+        view._mouse.rightButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN);
+    else if (event->button == 0)
+        view._mouse.leftButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN, at);
+    else
+        return false;
     return true;
 }
 

@@ -5,6 +5,8 @@
 // main thread uploads what the loading work decoded.
 #pragma once
 
+#include "host/desktop/MouseFingers.h"
+
 #include "engine/base/GLView.h"
 #include "engine/math/Vec2.h"
 
@@ -38,9 +40,6 @@ private:
     WebView() = default;
     bool init(int width, int height);
     engine::Vec2 toPixels(double cssX, double cssY) const;
-    using TouchHandler = void (GLView::*)(int, const intptr_t[], const float[], const float[]);
-    void sendFingers(TouchHandler handler, bool both);
-    void sendSecondFinger(TouchHandler handler);
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* self);
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* self);
     static EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* event, void* self);
@@ -50,8 +49,7 @@ private:
     bool _fixedSize = false;
     bool _open = true;
 
-    bool _leftDown = false, _rightHeld = false, _secondFinger = false;
-    engine::Vec2 _fingerStart, _finger;  // finger 0, in pixels
+    MouseFingers _mouse{*this};
 };
 
 }  // namespace host
