@@ -67,30 +67,25 @@ bool WebView::init(int width, int height) {
     } else {
         followCanvasSize();
     }
-    emscripten_set_mousedown_callback(kCanvas, this, true, onMouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouse);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onMouse);
-    emscripten_set_touchstart_callback(kCanvas, this, true, onTouch);
-    emscripten_set_touchmove_callback(kCanvas, this, true, onTouch);
-    emscripten_set_touchend_callback(kCanvas, this, true, onTouch);
-    emscripten_set_touchcancel_callback(kCanvas, this, true, onTouch);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, onKey);
+    listen(true);
     return true;
 }
 
+void WebView::listen(bool on) {
+    // A press starts on the canvas; the move and the release count wherever the mouse went.
+    void* self = on ? this : nullptr;
+    emscripten_set_mousedown_callback(kCanvas, self, true, on ? onMouse : nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, on ? onMouse : nullptr);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, on ? onMouse : nullptr);
+    for (auto setTouch : {emscripten_set_touchstart_callback_on_thread, emscripten_set_touchmove_callback_on_thread,
+                          emscripten_set_touchend_callback_on_thread, emscripten_set_touchcancel_callback_on_thread})
+        setTouch(kCanvas, self, true, on ? onTouch : nullptr, EM_CALLBACK_THREAD_CONTEXT_CALLING_THREAD);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, on ? onKey : nullptr);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, true, on ? onKey : nullptr);
+}
+
 WebView::~WebView() {
-    for (const char* target : {kCanvas, EMSCRIPTEN_EVENT_TARGET_WINDOW}) {
-        emscripten_set_mousedown_callback(target, nullptr, true, nullptr);
-        emscripten_set_mouseup_callback(target, nullptr, true, nullptr);
-        emscripten_set_mousemove_callback(target, nullptr, true, nullptr);
-        emscripten_set_keydown_callback(target, nullptr, true, nullptr);
-        emscripten_set_keyup_callback(target, nullptr, true, nullptr);
-    }
-    emscripten_set_touchstart_callback(kCanvas, nullptr, true, nullptr);
-    emscripten_set_touchmove_callback(kCanvas, nullptr, true, nullptr);
-    emscripten_set_touchend_callback(kCanvas, nullptr, true, nullptr);
-    emscripten_set_touchcancel_callback(kCanvas, nullptr, true, nullptr);
+    listen(false);
     if (_context > 0) emscripten_webgl_destroy_context(_context);
 }
 

@@ -39,6 +39,8 @@ protected:
 private:
     WebView() = default;
     bool init(int width, int height);
+    // Registers (or with false removes) the page's input callbacks.
+    void listen(bool on);
     engine::Vec2 toPixels(double cssX, double cssY) const;
     static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* self);
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* self);
