@@ -1,4 +1,9 @@
-# Every outside library comes from Debian's packages (scripts/setup installs them).
+# Every outside library comes from Debian's packages (scripts/setup installs them); the web build
+# takes them as scripts/setup web built them from Debian's sources.
+if(EMSCRIPTEN)
+    include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+    return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)

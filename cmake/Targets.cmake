@@ -4,9 +4,18 @@ function(velorine_warnings target)
         -Wnon-virtual-dtor -Woverloaded-virtual -Wno-unused-parameter)
 endfunction()
 
+# Sources that talk to the desktop's own services (SDL, fontconfig, the JVM, EGL pbuffers), and
+# their web counterparts in folders named web/: each build takes its own.
+set(VELORINE_DESKTOP_ONLY "/(SdlAudioOutput|FontFreeTypeSystem|EglHeadlessContext|ZKJniTransport)\\.cpp$")
+
 # Sources of a folder tree; a folder with none yet gets an empty file so that its target exists.
 function(velorine_sources out)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARGN})
+    if(EMSCRIPTEN)
+        list(FILTER sources EXCLUDE REGEX "${VELORINE_DESKTOP_ONLY}")
+    else()
+        list(FILTER sources EXCLUDE REGEX "/web/[^/]*$")
+    endif()
     if(NOT sources)
         set(empty ${CMAKE_CURRENT_BINARY_DIR}/empty.cpp)
         file(WRITE ${empty} "")

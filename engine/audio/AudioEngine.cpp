@@ -6,7 +6,7 @@
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/NullAudioOutput.h"
-#include "engine/audio/SdlAudioOutput.h"
+#include "engine/audio/DeviceAudioOutput.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/io/FileUtils.h"
@@ -73,7 +73,7 @@ float clampVolume(float volume) { return std::isnan(volume) ? 0.f : std::clamp(v
 
 void openOutput(AudioSystem& audio) {
     bool useNull = g_useNullDevice.value_or(Clock::isVirtual());
-    if (!useNull) audio.output = SdlAudioOutput::open(audio.mixer);
+    if (!useNull) audio.output = openDeviceAudioOutput(audio.mixer);
     if (!audio.output) audio.output = std::make_unique<NullAudioOutput>(audio.mixer);
 }
 

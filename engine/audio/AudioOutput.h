@@ -1,6 +1,7 @@
 // AudioOutput.h — where mixed sound goes. The audio engine owns one output at a time and the mixer
 // it pulls from; the output only moves voices on. Implementations: SdlAudioOutput (a sound card)
-// and NullAudioOutput (silence that keeps time with the engine clock).
+// or WebAudioOutput (a sound card) and NullAudioOutput (silence that keeps time with the engine
+// clock).
 #pragma once
 
 namespace engine {

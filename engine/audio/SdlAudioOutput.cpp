@@ -2,6 +2,8 @@
 // the device really takes, so clips never need a second resampling.
 #include "engine/audio/SdlAudioOutput.h"
 
+#include "engine/audio/DeviceAudioOutput.h"
+
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -37,5 +39,7 @@ void SDLCALL SdlAudioOutput::fill(void* mixer, Uint8* stream, int length) {
     static_cast<AudioMixer*>(mixer)->render(reinterpret_cast<int16_t*>(stream),
                                             static_cast<size_t>(length) / (sizeof(int16_t) * kMixChannels));
 }
+
+std::unique_ptr<AudioOutput> openDeviceAudioOutput(AudioMixer& mixer) { return SdlAudioOutput::open(mixer); }
 
 }  // namespace engine

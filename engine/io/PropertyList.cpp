@@ -3,6 +3,7 @@
 // file with one log line naming the file and the fault.
 #include "engine/io/PropertyList.h"
 
+#include "engine/base/CharsConv.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -146,7 +147,7 @@ std::optional<int64_t> parseInteger(std::string_view text) {
     if (text.empty()) return 0;  // hand-edited files leave <integer></integer> empty
     if (text.front() == '+') text.remove_prefix(1);
     int64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
@@ -156,7 +157,7 @@ std::optional<double> parseReal(std::string_view text) {
     if (text.empty()) return 0.0;
     if (text.front() == '+') text.remove_prefix(1);
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), value);
     if (end != text.data() + text.size()) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
         // A well-formed number beyond double reads as ±inf or 0; the consumers clamp what they read.

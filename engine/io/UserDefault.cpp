@@ -3,6 +3,7 @@
 // Keys are attributes rather than element names, so any text can be a key.
 #include "engine/io/UserDefault.h"
 
+#include "engine/base/CharsConv.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -27,7 +28,7 @@ template <class Number>
 std::string numberText(Number value) {
     char buffer[64];
     auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value);  // shortest text that reads back exactly
+        engine::toChars(buffer, buffer + sizeof buffer, value);  // shortest text that reads back exactly
     return std::string(buffer, result.ptr);
 }
 
@@ -36,7 +37,7 @@ Number parseNumber(const std::string* text, Number defaultValue) {
     if (!text) return defaultValue;
     Number value{};
     const char* end = text->data() + text->size();
-    auto result = std::from_chars(text->data(), end, value);
+    auto result = engine::fromChars(text->data(), end, value);
     return result.ec == std::errc() && result.ptr == end ? value : defaultValue;
 }
 

@@ -2,6 +2,7 @@
 // Sizes are bounded so that a small file cannot ask for unbounded memory.
 #include "engine/nodes/TMXTiledMapReader.h"
 
+#include "engine/base/CharsConv.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Inflate.h"
 #include "engine/io/PropertyList.h"
@@ -187,7 +188,7 @@ private:
                 ++at;
             } else {
                 uint32_t gid = 0;
-                auto [next, error] = std::from_chars(at, end, gid);
+                auto [next, error] = engine::fromChars(at, end, gid);
                 if (error != std::errc() || !expectNumber || gids.size() == cells) return false;
                 gids.push_back(gid);
                 expectNumber = false;

@@ -2,6 +2,7 @@
 // is range-checked, since the file is outside input and its numbers become texture coordinates.
 #include "engine/textures/BitmapFontFile.h"
 
+#include "engine/base/CharsConv.h"
 #include <charconv>
 #include <optional>
 
@@ -29,7 +30,7 @@ struct Line {
         if (!text) return std::nullopt;
         long long value = 0;
         const char* end = text->data() + text->size();
-        auto [stop, status] = std::from_chars(text->data(), end, value);
+        auto [stop, status] = engine::fromChars(text->data(), end, value);
         if (status != std::errc() || stop != end || value < low || value > high) return std::nullopt;
         return static_cast<int>(value);
     }

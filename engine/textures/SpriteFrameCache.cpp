@@ -2,6 +2,7 @@
 // against its texture, and the frame map with its aliases and sheet bookkeeping.
 #include "engine/textures/SpriteFrameCache.h"
 
+#include "engine/base/CharsConv.h"
 #include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/PropertyList.h"
@@ -39,7 +40,7 @@ std::optional<std::vector<float>> numbersIn(std::string_view text, std::size_t c
             continue;
         }
         float value = 0;
-        auto [next, error] = std::from_chars(at, end, value);
+        auto [next, error] = engine::fromChars(at, end, value);
         if (error != std::errc() || !std::isfinite(value) || numbers.size() == count) return std::nullopt;
         numbers.push_back(value);
         at = next;

@@ -9,6 +9,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/ThreadPriority.h"
+#include "engine/platform/Threads.h"
 #include "engine/textures/Image.h"
 
 #include <cassert>
@@ -57,6 +58,9 @@ struct TextureCache::Impl {
 
     void enqueue(Job job);
     void runWorker();
+    // Decodes one picture and posts it to the main thread: on the worker, or where threads are
+    // missing on the main thread as it is asked.
+    void decode(Job job);
     void finishDecode(const std::string& fullPath, Image* image);
     void complete(AsyncRequestId request, Texture2D* texture);
 
@@ -119,11 +123,15 @@ void TextureCache::Impl::uploadPendingTextures() {
 }
 
 void TextureCache::Impl::enqueue(Job job) {
+    BackgroundWork::begin();
+    if constexpr (!kHasThreads) {
+        decode(std::move(job));
+        return;
+    }
     {
         std::lock_guard lock(jobsMutex);
         jobs.push_back(std::move(job));
     }
-    BackgroundWork::begin();
     if (!worker.joinable()) worker = std::thread([this] { runWorker(); });
     jobsChanged.notify_one();
 }
@@ -140,13 +148,17 @@ void TextureCache::Impl::runWorker() {
             jobs.pop_front();
         }
         BackgroundWork::awaitTurn();
-        // The image is touched only by whoever holds it: here until it is posted, then the main
-        // thread, which does not retain it; the shared count lets either side drop it last.
-        std::shared_ptr<Image> image(new Image(), [](Image* unused) { unused->release(); });
-        if (!image->initWithImageFile(job.fullPath, job.premultiply)) image.reset();  // logged
-        post([path = std::move(job.fullPath), image](Impl& impl) { impl.finishDecode(path, image.get()); });
-        BackgroundWork::end();
+        decode(std::move(job));
     }
+}
+
+void TextureCache::Impl::decode(Job job) {
+    // The image is touched only by whoever holds it: here until it is posted, then the main
+    // thread, which does not retain it; the shared count lets either side drop it last.
+    std::shared_ptr<Image> image(new Image(), [](Image* unused) { unused->release(); });
+    if (!image->initWithImageFile(job.fullPath, job.premultiply)) image.reset();  // logged
+    post([path = std::move(job.fullPath), image](Impl& impl) { impl.finishDecode(path, image.get()); });
+    BackgroundWork::end();
 }
 
 void TextureCache::Impl::finishDecode(const std::string& fullPath, Image* image) {

@@ -12,6 +12,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/ThreadPriority.h"
+#include "engine/platform/Threads.h"
 #include "engine/textures/PngReader.h"
 #include "engine/textures/PngTextureLoad.h"
 #include "engine/textures/TextureCache.h"
@@ -52,7 +53,9 @@ ZKLayerJsonPreload* ZKLayerJsonPreload::getInstance() {
 }
 
 ZKLayerJsonPreload::ZKLayerJsonPreload() {
-    for (std::size_t slot = 0; slot < kWorkerCount; ++slot) _threads.emplace_back([this, slot] { parseJsonThreadRun(slot); });
+    if constexpr (engine::kHasThreads)
+        for (std::size_t slot = 0; slot < kWorkerCount; ++slot)
+            _threads.emplace_back([this, slot] { parseJsonThreadRun(slot); });
     // Its timers and results live on the director: the workers end with it, before static objects.
     director()->addDestroyHook([this] { stopWorkers(); });
 }
@@ -116,6 +119,7 @@ void ZKLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> info) {
     _wakeCondition.notify_one();
     ++_taskCount;
     updateCheckTimer();
+    if constexpr (!engine::kHasThreads) runQueuedWorkHere();
 }
 
 void ZKLayerJsonPreload::queueJobs(std::vector<Job> jobs) {
@@ -125,6 +129,7 @@ void ZKLayerJsonPreload::queueJobs(std::vector<Job> jobs) {
     }
     engine::BackgroundWork::begin(jobs.size());
     _wakeCondition.notify_all();
+    if constexpr (!engine::kHasThreads) runQueuedWorkHere();
 }
 
 void ZKLayerJsonPreload::updateCheckTimer() {
@@ -143,30 +148,55 @@ void ZKLayerJsonPreload::updateCheckTimer() {
 void ZKLayerJsonPreload::parseJsonThreadRun(std::size_t slot) {
     engine::lowerCurrentThreadPriority();
     for (;;) {
-        std::unique_ptr<PreloadInfo> request;
-        std::optional<Job> job;
+        Work work;
         {
             std::unique_lock lock(_requestMutex);
             _wakeCondition.wait(lock, [this] { return _stopping || !_jobs.empty() || !_requests.empty(); });
             if (_stopping) return;
-            if (!_jobs.empty()) {
-                job = std::move(_jobs.front());
-                _jobs.pop_front();
-            } else {
-                request = std::move(_requests.front());
-                _requests.pop_front();
-            }
+            work = takeWorkLocked();
         }
         engine::BackgroundWork::awaitTurn();
-        if (!job)
-            runRequest(std::move(request));
-        else if (job->kind == Job::Kind::Picture)
-            loadPicture(*job, slot);
-        else
-            buildSkeletons(job->result);
-        // Whatever it led to is queued for a worker or the main thread by now.
-        engine::BackgroundWork::end();
+        runWork(work, slot);
     }
+}
+
+ZKLayerJsonPreload::Work ZKLayerJsonPreload::takeWorkLocked() {
+    Work work;
+    if (!_jobs.empty()) {
+        work.job = std::move(_jobs.front());
+        _jobs.pop_front();
+    } else {
+        work.request = std::move(_requests.front());
+        _requests.pop_front();
+    }
+    return work;
+}
+
+void ZKLayerJsonPreload::runWork(Work& work, std::size_t slot) {
+    if (!work.job)
+        runRequest(std::move(work.request));
+    else if (work.job->kind == Job::Kind::Picture)
+        loadPicture(*work.job, slot);
+    else
+        buildSkeletons(work.job->result);
+    // Whatever it led to is queued for a worker or the main thread by now.
+    engine::BackgroundWork::end();
+}
+
+void ZKLayerJsonPreload::runQueuedWorkHere() {
+    // Work queued by the work running here waits for this loop, not for a nested one.
+    if (_runningHere) return;
+    _runningHere = true;
+    for (;;) {
+        Work work;
+        {
+            std::lock_guard lock(_requestMutex);
+            if (_jobs.empty() && _requests.empty()) break;
+            work = takeWorkLocked();
+        }
+        runWork(work, 0);
+    }
+    _runningHere = false;
 }
 
 void ZKLayerJsonPreload::runRequest(std::unique_ptr<PreloadInfo> request) {

@@ -118,6 +118,15 @@ private:
                      std::vector<std::string> outerFiles = {});
     void asyncPreload(std::unique_ptr<PreloadInfo> info);
     void queueJobs(std::vector<Job> jobs);
+    // One piece of a worker's work: a job, or else a request.
+    struct Work {
+        std::unique_ptr<PreloadInfo> request;
+        std::optional<Job> job;
+    };
+    Work takeWorkLocked();  // with _requestMutex held and something queued
+    void runWork(Work& work, std::size_t slot);
+    // Where there are no threads: the queued work, on the main thread, until none is left.
+    void runQueuedWorkHere();
 
     // ----- Worker threads (`slot` picks the upload context) -----
     void parseJsonThreadRun(std::size_t slot);
@@ -155,6 +164,7 @@ private:
     // Waiting on _wakeCondition when idle; stopWorkers wakes them there and joins them.
     std::vector<std::thread> _threads;
     bool _stopping = false;
+    bool _runningHere = false;  // runQueuedWorkHere is on the stack
 
     std::deque<NestedLayouts> _nested;
     std::deque<DecodedPicture> _decodedPictures;

@@ -13,8 +13,6 @@
 namespace host {
 namespace {
 
-constexpr intptr_t kFirstFinger = 0, kSecondFinger = 1;
-
 // A surface may be current on one thread only, so the context gets a hidden window to bind to.
 class WindowUploadContext : public engine::GLUploadContext {
 public:
@@ -144,48 +142,14 @@ engine::Vec2 WindowView::toPixels(int x, int y) const {
     return {static_cast<float>(x) * scaleX, static_cast<float>(y) * scaleY};
 }
 
-void WindowView::sendFingers(TouchHandler handler, bool both) {
-    engine::Vec2 mirrored = _fingerStart * 2 - _finger;
-    const intptr_t ids[2] = {kFirstFinger, kSecondFinger};
-    const float xs[2] = {_finger.x, mirrored.x};
-    const float ys[2] = {_finger.y, mirrored.y};
-    (this->*handler)(both ? 2 : 1, ids, xs, ys);
-}
-
-void WindowView::sendSecondFinger(TouchHandler handler) {
-    // Mirrored around finger 0's start: dragging the mouse pinches and rotates around that point.
-    engine::Vec2 mirrored = _fingerStart * 2 - _finger;
-    const intptr_t id = kSecondFinger;
-    (this->*handler)(1, &id, &mirrored.x, &mirrored.y);
-}
-
 void WindowView::handleMouseButton(const SDL_MouseButtonEvent& event, bool down) {
-    if (event.button == SDL_BUTTON_RIGHT) {
-        _rightHeld = down;
-        if (_leftDown && down != _secondFinger) {
-            sendSecondFinger(down ? &GLView::handleTouchesBegin : &GLView::handleTouchesEnd);
-            _secondFinger = down;
-        }
-        return;
-    }
-    if (event.button != SDL_BUTTON_LEFT) return;
-    if (down && !_leftDown) {
-        _leftDown = true;
-        _secondFinger = _rightHeld;
-        _fingerStart = _finger = toPixels(event.x, event.y);
-        sendFingers(&GLView::handleTouchesBegin, _secondFinger);
-    } else if (!down && _leftDown) {
-        _finger = toPixels(event.x, event.y);
-        sendFingers(&GLView::handleTouchesEnd, _secondFinger);
-        _leftDown = _secondFinger = false;
-    }
+    if (event.button == SDL_BUTTON_RIGHT)
+        _mouse.rightButton(down);
+    else if (event.button == SDL_BUTTON_LEFT)
+        _mouse.leftButton(down, toPixels(event.x, event.y));
 }
 
-void WindowView::handleMouseMotion(const SDL_MouseMotionEvent& event) {
-    if (!_leftDown) return;
-    _finger = toPixels(event.x, event.y);
-    sendFingers(&GLView::handleTouchesMove, _secondFinger);
-}
+void WindowView::handleMouseMotion(const SDL_MouseMotionEvent& event) { _mouse.move(toPixels(event.x, event.y)); }
 
 int WindowView::presentNativeDialog(const std::string& title, const std::string& text,
                                     const std::vector<std::string>& buttons) {
@@ -212,9 +176,7 @@ void WindowView::dropInputMadeDuringDialog() {
     // Keys, text, mouse, fingers and gestures; the window's own events and quit requests stay.
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
     Uint32 held = SDL_GetMouseState(nullptr, nullptr);
-    _leftDown = (held & SDL_BUTTON_LMASK) != 0;
-    _rightHeld = (held & SDL_BUTTON_RMASK) != 0;
-    _secondFinger = _secondFinger && _leftDown;
+    _mouse.resync((held & SDL_BUTTON_LMASK) != 0, (held & SDL_BUTTON_RMASK) != 0);
 }
 
 bool WindowView::pollEvents() {

@@ -5,6 +5,8 @@
 // contexts that share its textures, each bound to a hidden window of its own.
 #pragma once
 
+#include "host/desktop/MouseFingers.h"
+
 #include "engine/base/GLView.h"
 #include "engine/math/Vec2.h"
 #include "engine/platform/GLContextAttrs.h"
@@ -50,17 +52,13 @@ private:
     void handleMouseMotion(const SDL_MouseMotionEvent& event);
     // Window coordinates to frame-buffer pixels (they differ on high-density screens).
     engine::Vec2 toPixels(int x, int y) const;
-    using TouchHandler = void (GLView::*)(int, const intptr_t[], const float[], const float[]);
-    void sendFingers(TouchHandler handler, bool both);
-    void sendSecondFinger(TouchHandler handler);
 
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     FrameCapture* _capture = nullptr;  // not owned; the host outlives the view
     bool _open = true;
 
-    bool _leftDown = false, _rightHeld = false, _secondFinger = false;
-    engine::Vec2 _fingerStart, _finger;  // finger 0, in pixels
+    MouseFingers _mouse{*this};
 };
 
 }  // namespace host
