@@ -4,6 +4,7 @@
 // files, images and its job queue, and hands each result back through the scheduler.
 #include "engine/textures/TextureCache.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Scheduler.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -122,6 +123,7 @@ void TextureCache::Impl::enqueue(Job job) {
         std::lock_guard lock(jobsMutex);
         jobs.push_back(std::move(job));
     }
+    BackgroundWork::begin();
     if (!worker.joinable()) worker = std::thread([this] { runWorker(); });
     jobsChanged.notify_one();
 }
@@ -137,11 +139,13 @@ void TextureCache::Impl::runWorker() {
             job = std::move(jobs.front());
             jobs.pop_front();
         }
+        BackgroundWork::awaitTurn();
         // The image is touched only by whoever holds it: here until it is posted, then the main
         // thread, which does not retain it; the shared count lets either side drop it last.
         std::shared_ptr<Image> image(new Image(), [](Image* unused) { unused->release(); });
         if (!image->initWithImageFile(job.fullPath, job.premultiply)) image.reset();  // logged
         post([path = std::move(job.fullPath), image](Impl& impl) { impl.finishDecode(path, image.get()); });
+        BackgroundWork::end();
     }
 }
 
@@ -181,6 +185,7 @@ TextureCache::~TextureCache() {
     {
         std::lock_guard lock(_impl->jobsMutex);
         _impl->stopping = true;
+        BackgroundWork::end(_impl->jobs.size());  // never decoded
     }
     _impl->jobsChanged.notify_one();
     if (_impl->worker.joinable()) _impl->worker.join();

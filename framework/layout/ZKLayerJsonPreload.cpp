@@ -4,11 +4,13 @@
 // requests with the callback and the completion event.
 #include "framework/layout/ZKLayerJsonPreload.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/FileUtils.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/ThreadPriority.h"
 #include "engine/textures/PngReader.h"
 #include "engine/textures/PngTextureLoad.h"
@@ -63,6 +65,7 @@ void ZKLayerJsonPreload::stopWorkers() {
     _wakeCondition.notify_all();
     for (std::thread& thread : _threads) thread.join();
     _threads.clear();
+    engine::BackgroundWork::end(_requests.size() + _jobs.size());  // never started
     // What was left holds upload contexts, which must go with their view.
     _requests.clear();
     _jobs.clear();
@@ -109,6 +112,7 @@ void ZKLayerJsonPreload::asyncPreload(std::unique_ptr<PreloadInfo> info) {
         std::lock_guard lock(_requestMutex);
         _requests.push_back(std::move(info));
     }
+    engine::BackgroundWork::begin();
     _wakeCondition.notify_one();
     ++_taskCount;
     updateCheckTimer();
@@ -119,6 +123,7 @@ void ZKLayerJsonPreload::queueJobs(std::vector<Job> jobs) {
         std::lock_guard lock(_requestMutex);
         for (Job& job : jobs) _jobs.push_back(std::move(job));
     }
+    engine::BackgroundWork::begin(jobs.size());
     _wakeCondition.notify_all();
 }
 
@@ -152,12 +157,15 @@ void ZKLayerJsonPreload::parseJsonThreadRun(std::size_t slot) {
                 _requests.pop_front();
             }
         }
+        engine::BackgroundWork::awaitTurn();
         if (!job)
             runRequest(std::move(request));
         else if (job->kind == Job::Kind::Picture)
             loadPicture(*job, slot);
         else
             buildSkeletons(job->result);
+        // Whatever it led to is queued for a worker or the main thread by now.
+        engine::BackgroundWork::end();
     }
 }
 
@@ -317,7 +325,8 @@ void ZKLayerJsonPreload::onCheckPreloadTimer(float dt) {
         _decodedPictures.clear();
     }
     for (const NestedLayouts& layouts : nested) askNestedLayouts(layouts);
-    uploadDecodedPictures(Clock::now() + kUploadBudget);
+    // On the virtual clock a frame takes no time, so the uploads do not wait for later frames.
+    uploadDecodedPictures(engine::Clock::isVirtual() ? Clock::time_point::max() : Clock::now() + kUploadBudget);
     for (const Result& result : finished) {
         --_taskCount;
         doCallback(*result);

@@ -104,7 +104,10 @@ public:
     // Local calendar time, "%Y%m%d%H%M%S" and "%Y%m%d".
     static std::string getSystemYMDHMS();
     static std::string getSystemYMD();
+    // Seeds the random generator from the clock, or with the seed fixed before.
     static void randomize();
+    // Every later randomize uses `seed`, so that a run can be repeated (the host's --seed).
+    static void fixRandomSeed(long seed);
     // 0 for n = 0, otherwise a value in [0, |n|).
     static long randomInt(long n);
     // True when `key` was never accepted or more than `ms` have passed since it last was.

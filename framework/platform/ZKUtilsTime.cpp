@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -42,6 +43,7 @@ std::string localTime(const char* format) {
 }
 
 std::map<std::string, int64_t> s_canClickLastTimeMap;  // last accepted time per key
+std::optional<long> s_fixedRandomSeed;
 
 }  // namespace
 
@@ -53,8 +55,10 @@ std::string ZKUtils::getSystemYMD() { return localTime("%Y%m%d"); }
 void ZKUtils::randomize() {
     // Headless runs repeat themselves; a window gets a new sequence each start.
     long seed = engine::Clock::isVirtual() ? long(engine::Clock::now()) : long(std::time(nullptr));
-    srand48(seed);
+    srand48(s_fixedRandomSeed.value_or(seed));
 }
+
+void ZKUtils::fixRandomSeed(long seed) { s_fixedRandomSeed = seed; }
 
 long ZKUtils::randomInt(long n) { return n == 0 ? 0 : lrand48() % n; }
 

@@ -9,6 +9,7 @@
 #include "host/desktop/WindowView.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Ref.h"
@@ -28,7 +29,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 namespace host {
 namespace {
@@ -38,8 +38,8 @@ constexpr const char* kWindowTitle = "Velorine";
 constexpr const char* kFinalFrame = "final.png";
 // The design space of the game, used by the viewer and the empty scene.
 constexpr float kDesignWidth = 768, kDesignHeight = 1363;
-// Longest wall time one frame waits for background picture decodes on the virtual clock.
-constexpr auto kDecodeWaitLimit = std::chrono::seconds(10);
+// Longest wall time one frame waits for the loading threads on the virtual clock.
+constexpr auto kBackgroundWaitLimit = std::chrono::seconds(30);
 
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -71,7 +71,7 @@ private:
     bool startContent();
     // One frame: window events, script input, update and draw. False when the run is over.
     bool frame();
-    void waitForPictureDecodes(engine::Director* director);
+    void waitForBackgroundWork();
     void finish();
 
     const HostOptions& _options;
@@ -131,12 +131,14 @@ bool Run::startContent() {
     return true;
 }
 
-// The virtual clock would otherwise run ahead of pictures decoding in wall time, and a scene
-// switch waiting on a preload would land at a different moment on every run.
-void Run::waitForPictureDecodes(engine::Director* director) {
-    const auto deadline = std::chrono::steady_clock::now() + kDecodeWaitLimit;
-    while (director->getTextureCache()->getPendingDecodeCount() > 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// The virtual clock would otherwise run ahead of the loading threads, which work in wall time:
+// a scene switch waiting on a preload would land on a different frame on every machine. A device
+// finishes this work within its frames; here the loading threads work between frames, and the
+// next frame waits for them.
+void Run::waitForBackgroundWork() {
+    if (engine::BackgroundWork::runUntilIdle(kBackgroundWaitLimit)) return;
+    engine::log(kTag, "background loading still busy after %lld s; game time goes on without it",
+                static_cast<long long>(kBackgroundWaitLimit.count()));
 }
 
 bool Run::frame() {
@@ -149,7 +151,7 @@ bool Run::frame() {
     if (last && !_options.screenshotDir.empty() && director->isAnimating())
         _capture.request(_outputFolder + kFinalFrame);
 
-    if (engine::Clock::isVirtual()) waitForPictureDecodes(director);
+    if (engine::Clock::isVirtual()) waitForBackgroundWork();
     uint64_t before = director->getTotalFrames();
     double started = engine::Clock::now();
     director->mainLoop();
@@ -192,12 +194,14 @@ int Run::runToEnd() {
     }
     if (!prepareFolders()) return kExitFailure;
     if (!_options.script.empty())
-        _script = std::make_unique<ScriptRunner>(std::move(commands), _outputFolder, _capture);
+        _script = std::make_unique<ScriptRunner>(std::move(commands), _options.script, _outputFolder, _capture);
     if (!_outputFolder.empty() && (_script || !_options.screenshotDir.empty()) &&
         !engine::FileUtils::getInstance()->createDirectory(_outputFolder))
         return kExitFailure;
 
     engine::Clock::useVirtualTime(_options.headless);
+    engine::BackgroundWork::holdBetweenFrames(_options.headless);
+    if (_options.seed) ZKUtils::fixRandomSeed(*_options.seed);
     if (_options.view.empty()) loadGameLibrary(defaultGameLibraryPath());
 
     engine::GLContextAttrs attrs = engine::Application::getGLContextAttrs();
@@ -227,6 +231,7 @@ int Run::runToEnd() {
 }
 
 void Run::shutDown() {
+    engine::BackgroundWork::holdBetweenFrames(false);  // the loading threads are joined below
     engine::Director::getInstance()->reset();
     engine::AudioEngine::end();  // stops the audio thread
     delete engine::Application::getInstance();

@@ -66,7 +66,8 @@ const char* hostUsage() {
            "  --view FILE           preview one asset instead of running the game\n"
            "  --anim NAME           the animation to play in a previewed asset\n"
            "  --skin NAME           the skin a previewed skeleton wears (default: its default skin)\n"
-           "  --log FILE            also write the log lines to FILE\n";
+           "  --log FILE            also write the log lines to FILE\n"
+           "  --seed N              the random generator's seed (default: from the clock)\n";
 }
 
 std::string defaultWritableFolder() {
@@ -89,7 +90,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             continue;
         }
         std::string* target = nullptr;
-        std::string frames;
+        std::string frames, seed;
         if (arg == "--assets")
             target = &options.assets;
         else if (arg == "--writable")
@@ -110,6 +111,8 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             target = &options.viewSkin;
         else if (arg == "--log")
             target = &options.logFile;
+        else if (arg == "--seed")
+            target = &seed;
         else {
             error = "unknown option " + arg;
             return std::nullopt;
@@ -122,6 +125,14 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         if (target == &frames && !parseLong(frames.c_str(), 1, 1L << 40, options.frames)) {
             error = "--frames wants a positive count, not " + frames;
             return std::nullopt;
+        }
+        long value = 0;
+        if (target == &seed) {
+            if (!parseLong(seed.c_str(), 0, 0x7fffffffL, value)) {
+                error = "--seed wants a whole number from 0 to 2147483647, not " + seed;
+                return std::nullopt;
+            }
+            options.seed = value;
         }
     }
     if (size.empty()) {

@@ -19,6 +19,7 @@ struct HostOptions {
     std::string viewAnimation;  // --anim, for kinds of assets that have animations
     std::string viewSkin;       // --skin, for skeletons
     std::string logFile;
+    std::optional<long> seed;  // --seed: the random generator's seed, instead of the clock's
 };
 
 // Parses argv; on a bad or missing argument returns nothing and sets `error`. `--help` gives

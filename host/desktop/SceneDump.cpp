@@ -1,6 +1,7 @@
-// SceneDump.cpp — node tree to JSON with RapidJSON. Class names are the demangled dynamic type,
-// so game classes show as themselves without any help from them.
+// SceneDump.cpp — node tree to JSON with RapidJSON.
 #include "host/desktop/SceneDump.h"
+
+#include "host/desktop/SceneQuery.h"
 
 #include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
@@ -12,24 +13,10 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
-
 namespace host {
 namespace {
 
 using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
-
-std::string className(const engine::Node& node) {
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? demangled.get() : mangled;
-}
 
 void writeString(Writer& writer, const char* key, const std::string& value) {
     writer.Key(key);
@@ -53,6 +40,8 @@ void writeNode(Writer& writer, const engine::Node& node) {
     writer.Key("tag");
     writer.Int(node.getTag());
     writePoint(writer, "position", node.getPosition());
+    writer.Key("rotation");
+    writer.Double(node.getRotation());
 
     const engine::Size& size = node.getContentSize();
     engine::Rect bounds = node.getNodeToWorldTransform().apply(engine::Rect(0, 0, size.width, size.height));

@@ -28,6 +28,7 @@ constexpr Grammar kGrammar[] = {
     {"release", Kind::Release, 2},
     {"drag", Kind::Drag, 5},
     {"pinch", Kind::Pinch, 5},
+    {"turn", Kind::Turn, 5},
     {"key", Kind::Key, 0},
     {"answer", Kind::Answer, 0},
     {"background", Kind::Background, 0},
@@ -35,6 +36,7 @@ constexpr Grammar kGrammar[] = {
     {"screenshot", Kind::Screenshot, 0},
     {"dump", Kind::Dump, 0},
     {"photo", Kind::Photo, 0},
+    {"until", Kind::Until, 0},
     {"quit", Kind::Quit, 0},
 };
 
@@ -65,6 +67,42 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// until CONDITION [SUBJECT] [LIMIT]: scene and shown/hidden need their subject, idle may have one.
+std::string parseUntil(const std::vector<std::string>& words, ScriptCommand& command) {
+    using Condition = ScriptCommand::Condition;
+    constexpr const char* kUsage =
+        "until wants scene CLASS, shown NAME, hidden NAME or idle [NAME], then an optional limit in seconds";
+    struct Word {
+        const char* word;
+        Condition condition;
+        bool needsSubject;
+    };
+    constexpr Word kConditions[] = {{"scene", Condition::Scene, true},
+                                    {"shown", Condition::Shown, true},
+                                    {"hidden", Condition::Hidden, true},
+                                    {"idle", Condition::Idle, false}};
+    const Word* found = nullptr;
+    for (const Word& w : kConditions)
+        if (!words.empty() && words[0] == w.word) found = &w;
+    if (!found || words.size() > 3) return kUsage;
+    std::vector<std::string> rest(words.begin() + 1, words.end());
+    double limit = ScriptCommand::kDefaultUntilLimit;
+    // Two words are the subject and the limit; idle's one word is its limit when it is a number.
+    const bool hasLimit = rest.size() == 2 || (rest.size() == 1 && !found->needsSubject && parseNumber(rest[0], limit));
+    if (hasLimit) {
+        if (!parseNumber(rest.back(), limit)) return "'" + rest.back() + "' is not a number";
+        rest.pop_back();
+    }
+    if (found->needsSubject && rest.empty()) return kUsage;
+    if (limit <= 0 || limit > kLongestDuration)
+        return "an until limit must be above 0 and at most " + std::to_string(static_cast<int>(kLongestDuration)) +
+               " seconds";
+    command.condition = found->condition;
+    command.text = rest.empty() ? "" : rest[0];
+    command.numbers.push_back(limit);
+    return "";
+}
+
 // Fills `command` from the words after the first; returns an error text or empty.
 std::string parseArguments(const Grammar& grammar, const std::string& rest, ScriptCommand& command) {
     std::istringstream in(rest);
@@ -75,6 +113,7 @@ std::string parseArguments(const Grammar& grammar, const std::string& rest, Scri
         command.text = trimmed(rest);
         return command.text.empty() ? "answer needs a text" : "";
     }
+    if (grammar.kind == Kind::Until) return parseUntil(words, command);
     if (grammar.kind == Kind::Key) {
         if (words.size() != 1 || (words[0] != "back" && words[0] != "menu")) return "key wants back or menu";
         command.text = words[0];
@@ -94,13 +133,14 @@ std::string parseArguments(const Grammar& grammar, const std::string& rest, Scri
         if (!parseNumber(word, value)) return "'" + word + "' is not a number";
         command.numbers.push_back(value);
     }
-    bool hasDuration =
-        grammar.kind == Kind::Wait || grammar.kind == Kind::Drag || grammar.kind == Kind::Pinch;
+    bool hasDuration = grammar.kind == Kind::Wait || grammar.kind == Kind::Drag || grammar.kind == Kind::Pinch ||
+                       grammar.kind == Kind::Turn;
     if (hasDuration && (command.numbers.back() < 0 || command.numbers.back() > kLongestDuration))
         return "a duration must be between 0 and " + std::to_string(static_cast<int>(kLongestDuration)) +
                " seconds";
     if (grammar.kind == Kind::Pinch && (command.numbers[2] < 0 || command.numbers[3] < 0))
         return "pinch distances cannot be negative";
+    if (grammar.kind == Kind::Turn && command.numbers[2] <= 0) return "a turn's radius must be above 0";
     return "";
 }
 
@@ -122,7 +162,7 @@ ScriptParseResult parseScript(const std::string& text) {
         for (const Grammar& g : kGrammar)
             if (word == g.word) grammar = &g;
         std::string error = grammar ? "" : "unknown command '" + word + "'";
-        ScriptCommand command{grammar ? grammar->kind : Kind::Quit, lineNumber, {}, {}};
+        ScriptCommand command{grammar ? grammar->kind : Kind::Quit, lineNumber, {}, {}, {}};
         if (grammar) error = parseArguments(*grammar, rest, command);
         if (!error.empty()) {
             result.commands.clear();

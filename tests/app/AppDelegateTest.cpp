@@ -1,5 +1,6 @@
 // AppDelegateTest.cpp — the launch sequence, the session rule on background and foreground, the
 // store that skips the session calls, the more-games sounds and the screen-scale factors.
+#include "tests/support/SkipOutsideCI.h"
 #include "app/AppDelegate.h"
 #include "app/ScreenScale.h"
 #include "app/Splash.h"
@@ -151,7 +152,7 @@ TEST(AppScreenScale, CropsTheSideThatOverflows) {
     };
     for (const Case& c : {Case{1000, 1363, false}, Case{600, 1363, true}, Case{768, 1363, false}}) {
         test::GLTestEnvironment gl(c.width, c.height);
-        if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+        if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
         char pattern[] = "/tmp/velorine-scale-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         engine::FileUtils::getInstance()->setWritablePath(pattern);

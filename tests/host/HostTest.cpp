@@ -143,8 +143,9 @@ TEST_F(HostRun, ViewedSkeletonWearsTheSkinAskedForAndFillsTheView) {
             EXPECT_TRUE(near(pixelAt(frame, x, 681), c.expected)) << x << "\n" << output;
         EXPECT_TRUE(near(pixelAt(frame, 20, 681), grey));
         EXPECT_TRUE(near(pixelAt(frame, 384, 450), grey)) << "the box is half as high as wide";
-        if (c.skin.size() == 2 && c.skin[1] == "green")
+        if (c.skin.size() == 2 && c.skin[1] == "green") {
             EXPECT_NE(output.find("no skin 'green'"), std::string::npos) << output;
+        }
     }
 }
 
@@ -215,7 +216,10 @@ TEST_F(HostRun, BadScriptLineStopsTheRunBeforeItStarts) {
           Case{"screenshot ../escape", "plain file name"}, Case{"dump a/b", "plain file name"},
           Case{"wait -1", "a duration must be between"}, Case{"wait 1e12", "a duration must be between"},
           Case{"drag 1 2 3 4", "drag wants 5"}, Case{"answer", "answer needs a text"},
-          Case{"tap 1 nan", "is not a number"}}) {
+          Case{"tap 1 nan", "is not a number"}, Case{"until soon", "until wants scene CLASS"},
+          Case{"until scene", "until wants scene CLASS"}, Case{"until shown a b c", "until wants"},
+          Case{"until shown menu x", "'x' is not a number"}, Case{"until idle 0", "an until limit must be"},
+          Case{"turn 1 2 0 90 1", "radius must be above 0"}, Case{"turn 1 2 3 4", "turn wants 5"}}) {
         fs::path shots = folder / "shots";
         std::string script = writeScript(std::string("dump first\nwait 0\n") + c.line + "\nquit\n");
         EXPECT_EQ(
@@ -226,6 +230,27 @@ TEST_F(HostRun, BadScriptLineStopsTheRunBeforeItStarts) {
         EXPECT_NE(output.find(c.says), std::string::npos) << c.line << "\n" << output;
         EXPECT_FALSE(fs::exists(shots / "first.json")) << "the good lines before it did not run";
     }
+}
+
+TEST_F(HostRun, UntilGoesOnWhenItsStateHoldsAndFailsTheRunWhenItsLimitPasses) {
+    fs::path shots = folder / "shots";
+    writePicture("picture.png", 8, 8);
+    std::string script = writeScript(
+        "until idle\n"
+        "until hidden no-such-node\n"
+        "until scene engine::Scene 1\n"
+        "dump reached\n"
+        "until shown no-such-node 0.5\n"
+        "dump never\n");
+    EXPECT_EQ(run({"--headless", "--size", "64x64", "--assets", (folder / "assets").string(), "--view",
+                   (folder / "assets" / "picture.png").string(), "--script", script, "--screenshot-dir",
+                   shots.string()}),
+              1)
+        << output;
+    EXPECT_TRUE(fs::exists(shots / "reached.json")) << output;
+    EXPECT_NE(output.find(script + ":5: still waiting for shown no-such-node after 0.5 s"), std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(shots / "never.json")) << "nothing runs after an until that waited in vain";
 }
 
 TEST_F(HostRun, WindowModeDrawsAtTheWindowSize) {
@@ -246,6 +271,8 @@ TEST_F(HostRun, BadOptionsAreRefused) {
                                           {"--size", "0x10"},
                                           {"--frames", "0"},
                                           {"--frames", "-3"},
+                                          {"--seed", "-1"},
+                                          {"--seed", "x"},
                                           {"--bogus"},
                                           {"--script"}}) {
         EXPECT_EQ(run(args), 2) << args[0] << "\n" << output;

@@ -1,5 +1,6 @@
 // Every skeleton of the generated asset pack reads with its atlas, and each of its animations
 // plays a full loop: the game's own files in the shapes our generator writes.
+#include "tests/support/SkipOutsideCI.h"
 #include "skeletal/AnimationState.h"
 #include "skeletal/Resources.h"
 #include "skeletal/Skeleton.h"
@@ -14,7 +15,7 @@ using namespace skeletal;
 
 TEST(AssetPack, EverySkeletonLoadsAndPlays) {
     std::filesystem::path root = std::filesystem::path(VELORINE_ASSETS) / "game" / "skeleton";
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "no asset pack at " << root;
+    if (!std::filesystem::is_directory(root)) SKIP_OUTSIDE_CI("no asset pack at " << root);
     skeletal::testing::readFilesFromDisk();
     int skeletons = 0;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {

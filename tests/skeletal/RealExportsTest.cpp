@@ -1,6 +1,7 @@
 // The editor's public example exports (each with its atlas) read and play every animation in
 // every skin without a log line, and every bone stays at a finite place. Read from the shared
 // folder of real files beside the project; skipped when it is absent.
+#include "tests/support/SkipOutsideCI.h"
 #include "skeletal/AnimationState.h"
 #include "skeletal/Resources.h"
 #include "skeletal/Skeleton.h"
@@ -34,7 +35,7 @@ bool allBonesFinite(const Skeleton& skeleton) {
 
 TEST(RealExports, EveryExportLoadsAndPlaysEveryAnimationInEverySkinWithoutALogLine) {
     std::filesystem::path root = realExports();
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "no real exports at " << root;
+    if (!std::filesystem::is_directory(root)) SKIP_OUTSIDE_CI("no real exports at " << root);
     skeletal::testing::readFilesFromDisk();
     int exports = 0;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {

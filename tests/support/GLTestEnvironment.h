@@ -3,6 +3,9 @@
 // virtual time, and pixel read-back. The destructor resets the director for the next test.
 #pragma once
 
+#include "tests/support/SkipOutsideCI.h"
+
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/GLView.h"
 #include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
@@ -58,10 +61,14 @@ private:
 class GLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+        if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
     }
     GLTestEnvironment gl;
 };
+
+// Lets the loading threads finish what they were given before the next frame, as the headless host
+// does: frames run on virtual time, and a slow machine must not see fewer loads per frame.
+inline void waitForLoadingThreads() { engine::BackgroundWork::runUntilIdle(std::chrono::seconds(30)); }
 
 // Colours compare channel by channel within `tolerance`.
 ::testing::AssertionResult colorNear(const engine::Color4B& actual, const engine::Color4B& expected,

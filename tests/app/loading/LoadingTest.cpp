@@ -16,7 +16,6 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -78,15 +77,15 @@ protected:
     }
 
     // Steps frames until `done`; the engine time then, or -1 after `maxSeconds`. The switch state is
-    // checked on every frame on the way. `pauseMs` of real time between frames lets the preloader's
-    // workers keep up with the virtual clock when they read real scene files.
-    int64_t stepUntil(const std::function<bool()>& done, double maxSeconds, bool switching, int pauseMs = 0) {
+    // checked on every frame on the way. With `waitForLoads` each frame waits for the preloader's
+    // workers, as the headless host's do, when they read real scene files.
+    int64_t stepUntil(const std::function<bool()>& done, double maxSeconds, bool switching, bool waitForLoads = false) {
         for (int frame = 0; frame < int(maxSeconds * 60); ++frame) {
             if (done()) return ZKUtils::millisecond();
             EXPECT_EQ(Loading::isLoading(), switching) << "frame " << frame;
             EXPECT_EQ(QZToolbar::isBackKeyEnabled(), !switching) << "frame " << frame;
+            if (waitForLoads) test::waitForLoadingThreads();
             gl.advance();
-            if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
         return done() ? ZKUtils::millisecond() : -1;
     }
@@ -100,7 +99,7 @@ protected:
     // scene starts, which then runs.
     void finishSwitch() {
         engine::Scene* next = nullptr;
-        ASSERT_GE(stepUntil([&] { return (next = nextSceneFadingIn()) != nullptr; }, 60, true, 1), 0);
+        ASSERT_GE(stepUntil([&] { return (next = nextSceneFadingIn()) != nullptr; }, 60, true, true), 0);
         ASSERT_GE(stepUntil([&] { return running() == next; }, 1, false), 0);
     }
     // Engine time at which the loading scene itself runs (its fade in is over).

@@ -1,4 +1,5 @@
 // Screen capture and parallax containers: what is captured matches what the screen shows.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -50,7 +51,7 @@ int differingPixels(const engine::Image& a, const engine::Image& b, int toleranc
 class ScreenCapture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+        if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
     }
     // Half-size frame whose shape differs a little from the design: a scale of about 0.5 and a
     // visible area cut at the sides.

@@ -1,4 +1,5 @@
 // Render textures: passes outside the frame, read-back orientation, the upright sprite, PNG files.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 #include "tests/support/TempFolder.h"
@@ -198,7 +199,7 @@ TEST_F(RenderTextures, ANodeVisitedIntoATextureStaysInPlaceOnScreen) {
 // the texture's own pixels, one a point.
 TEST(RenderTexturesOnAScaledScreen, AScissorInsideAPassClipsInTheTexturesPixels) {
     test::GLTestEnvironment gl(1080, 1440);
-    if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+    if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
     gl.runScene();
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     RenderTexture* target = RenderTexture::create(64, 64);

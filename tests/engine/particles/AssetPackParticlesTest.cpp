@@ -1,5 +1,6 @@
 // AssetPackParticlesTest.cpp — every particle file of the generated asset pack makes a system
 // with its picture, and each one emits once it runs.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/nodes/ParticleSystem.h"
@@ -16,7 +17,7 @@ class AssetPackParticles : public test::GLTest {};
 
 TEST_F(AssetPackParticles, EveryParticleFileMakesAnEmittingSystem) {
     std::filesystem::path root = std::filesystem::path(VELORINE_ASSETS) / "particles";
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "no asset pack at " << root;
+    if (!std::filesystem::is_directory(root)) SKIP_OUTSIDE_CI("no asset pack at " << root);
     Scene* scene = gl.runScene();
     int files = 0;
     for (const auto& item : std::filesystem::directory_iterator(root)) {

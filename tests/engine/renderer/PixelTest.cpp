@@ -1,4 +1,5 @@
 // What lands on the frame buffer: sprite placement, colour and opacity, flips, layers, scissors.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/support/Textures.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -198,7 +199,7 @@ TEST_F(Pixels, AFrameNotDrawnLeavesTheScreenAsItWasYetUpdatesAndDrawsRenderTextu
 
 TEST(PixelsOnAWiderScreen, NoBorderScalesUpKeepsTheMiddleAndCropsTopAndBottom) {
     test::GLTestEnvironment gl(1080, 1440);  // 1.40625 pixels a point; 1024 of 1363 points tall visible
-    if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+    if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
     engine::Scene* scene = gl.runScene();
     Sprite* middle = Sprite::createWithTexture(test::solidTexture(kRed, 20, 20));
     middle->setPosition(384, 681.5f);

@@ -1,6 +1,7 @@
 // SpriteFrameCacheTest.cpp — sprite sheets in the property-list formats 0 to 3: the frames they
 // give, how rotated and trimmed frames draw, the cache's bookkeeping (unused frames, purges,
 // removal by sheet, aliases) and malformed sheets.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/engine/particles/MediaFiles.h"
 #include "tests/support/GLTestEnvironment.h"
 
@@ -236,7 +237,7 @@ TEST_F(SpriteFrames, MalformedSheetsAndFramesAreRefusedWithALogLine) {
 
 TEST_F(SpriteFrames, TheAssetPacksSheetGivesEveryFrame) {
     std::filesystem::path sheet = std::filesystem::path(VELORINE_ASSETS) / "game/json/v1/emblems.plist";
-    if (!std::filesystem::exists(sheet)) GTEST_SKIP() << "no asset pack at " << sheet;
+    if (!std::filesystem::exists(sheet)) SKIP_OUTSIDE_CI("no asset pack at " << sheet);
     ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet.string()));
     for (const char* name : {"emblem01.png", "emblem02.png", "emblem03.png", "emblem04.png"}) {
         Sprite* sprite = Sprite::createWithSpriteFrameName(name);

@@ -2,6 +2,7 @@
 // that decode once on the worker and call back on the main thread only when the scheduler ticks.
 #include "engine/textures/TextureCache.h"
 
+#include "engine/base/BackgroundWork.h"
 #include "engine/base/Scheduler.h"
 #include "engine/io/FileUtils.h"
 #include "engine/textures/Image.h"
@@ -55,6 +56,7 @@ protected:
     bool pumpUntil(const std::function<bool()>& done) {
         for (auto start = std::chrono::steady_clock::now();
              std::chrono::steady_clock::now() - start < std::chrono::seconds(5);) {
+            engine::BackgroundWork::runUntilIdle(std::chrono::seconds(5));
             scheduler->update(1.f / 60);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -1,6 +1,7 @@
 // BridgeTest.cpp — the bridge through a recording transport: the parameter string of every action,
 // answers delivered on the next frame to the one pending callback, the special answer codes,
 // events raised for the Java side, cached answers and the first-run flags.
+#include "tests/support/SkipOutsideCI.h"
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/events/EventDispatcher.h"
@@ -201,7 +202,7 @@ TEST_F(ZKUtilsBridge, CallbackMayCallAgainFromInsideItsAnswer) {
 
 TEST_F(ZKUtilsBridge, ValueFifteenFreesUnusedTexturesOnly) {
     test::GLTestEnvironment gl;  // textures need GL
-    if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+    if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
     ZKUtils::showMessageYesNo("q", 1, recorder());
     engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
     engine::RefPtr<engine::Image> image(new engine::Image());

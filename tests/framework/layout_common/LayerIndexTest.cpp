@@ -1,6 +1,7 @@
 // LayerIndexTest.cpp — the layout layer's index of named nodes: first entry of a name wins, index
 // bounds, typed look-ups by node kind, replacing, adding and removing entries, click set-up, the
 // base part of reading, and the static file helpers.
+#include "tests/support/SkipOutsideCI.h"
 #include "framework/layout/ZKLayerJson.h"
 
 #include "framework/layout/ZKLayerJson1x.h"
@@ -135,7 +136,7 @@ TEST_F(LayerIndex, TheFactoryMakesTheFrameworkNodeOfEachKind) {
 
 TEST_F(LayerIndex, SkeletonsComeFromTheDataCacheWhenItHoldsTheirFile) {
     const std::string assets = VELORINE_ASSETS;
-    if (!std::filesystem::exists(assets + "/game/skeleton/model/model.json")) GTEST_SKIP() << "no asset pack";
+    if (!std::filesystem::exists(assets + "/game/skeleton/model/model.json")) SKIP_OUTSIDE_CI("no asset pack");
     engine::FileUtils::getInstance()->addSearchPath(assets, true);
     const char* json = "game/skeleton/model/model.json";
     const char* atlas = "game/skeleton/model/model.atlas";

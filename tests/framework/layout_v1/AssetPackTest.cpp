@@ -1,6 +1,7 @@
 // AssetPackTest.cpp — the pack's version-1 layout loads quietly with its sheet, skeleton, button,
 // label and animation; skeleton widgets take their files, skin, animation and touch size; and the
 // preloader's listing of a version-1 file names the right pictures and skeletons.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/framework/layout_v1/LayoutV1Fixture.h"
 
 #include "engine/nodes/Label.h"
@@ -27,7 +28,7 @@ protected:
         LayoutV1Test::SetUp();
         if (IsSkipped()) return;
         if (!std::filesystem::exists(std::string(VELORINE_ASSETS) + "/game/json/v1/emblems_v1.json"))
-            GTEST_SKIP() << "no asset pack at " << VELORINE_ASSETS;
+            SKIP_OUTSIDE_CI("no asset pack at " << VELORINE_ASSETS);
         engine::FileUtils::getInstance()->addSearchPath(VELORINE_ASSETS, false);
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // WidgetsTest.cpp — every widget kind of a version-1 layout is built with its members; the
 // members every kind has; children placed from their parent's anchor point; the index and the
 // saved properties; sprite sheets.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/framework/layout_v1/LayoutV1Fixture.h"
 
 #include "engine/nodes/Label.h"
@@ -224,7 +225,7 @@ TEST_F(LayoutV1Test, BitmapFontLabelsTakeFontTextColourAndOpacity) {
 TEST_F(LayoutV1Test, SpriteSheetsBesideTheLayoutGivePicturesByFrameName) {
     const std::string pack = std::string(VELORINE_ASSETS) + "/game/json/v1/";
     if (!std::filesystem::exists(pack + "emblems.plist"))
-        GTEST_SKIP() << "no asset pack at " << VELORINE_ASSETS;
+        SKIP_OUTSIDE_CI("no asset pack at " << VELORINE_ASSETS);
     std::filesystem::create_directories(folder.path() + "sheets");
     for (const char* file : {"emblems.plist", "emblems.png"})
         std::filesystem::copy_file(pack + file, folder.path() + "sheets/" + file,

@@ -1,6 +1,7 @@
 // LayoutV2BadInputTest.cpp — bad version-2 layouts are logged and skipped while the rest loads
 // (malformed and truncated files, wrong member types, missing pictures, garbage timelines), and
 // every version-2 layout of the generated asset pack loads and plays without a warning.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/framework/layout_v2/LayoutV2Fixture.h"
 
 #include "framework/skeleton/ZKSkeletonDataCache.h"
@@ -105,7 +106,7 @@ protected:
         LayoutV2::SetUp();
         if (IsSkipped()) return;
         if (!std::filesystem::exists(std::string(VELORINE_ASSETS) + "/game/json"))
-            GTEST_SKIP() << "no asset pack at " << VELORINE_ASSETS;
+            SKIP_OUTSIDE_CI("no asset pack at " << VELORINE_ASSETS);
         engine::FileUtils::getInstance()->addSearchPath(VELORINE_ASSETS, true);
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // LayoutV2NodesTest.cpp — version-2 layouts build their node tree: the root applied to the layer,
 // children stacked by file order, the general members, every node kind with its own members,
 // the name index, saved properties, and nested layout files.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/framework/layout_v2/LayoutV2Fixture.h"
 
 #include "engine/nodes/Label.h"
@@ -394,7 +395,7 @@ protected:
         LayoutV2::SetUp();
         if (IsSkipped()) return;
         if (!std::filesystem::exists(std::string(VELORINE_ASSETS) + "/game/skeleton/hairFront/hairFront.json"))
-            GTEST_SKIP() << "no asset pack at " << VELORINE_ASSETS;
+            SKIP_OUTSIDE_CI("no asset pack at " << VELORINE_ASSETS);
         engine::FileUtils::getInstance()->addSearchPath(VELORINE_ASSETS, false);
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 // layout, loops the animation asked for, names the ones it has, refuses what is not a layout; and
 // every real editor export of either version (read from the shared folder of real files beside the
 // project, skipped when it is absent) previews and plays each of its animations.
+#include "tests/support/SkipOutsideCI.h"
 #include "framework/layout/ZKLayoutPreview.h"
 
 #include "framework/layout/ZKActionTimeline.h"
@@ -45,7 +46,7 @@ TEST_F(LayoutV2, ThePreviewRefusesFilesThatAreNoLayout) {
 TEST_F(LayoutV2, EveryRealEditorExportPreviewsAndPlaysEachOfItsAnimations) {
     const std::filesystem::path root = std::filesystem::path(VELORINE_TEST_DATA).parent_path().parent_path() /
                                        ".." / "shared" / "realfiles" / "layouts";
-    if (!std::filesystem::is_directory(root)) GTEST_SKIP() << "no real layouts at " << root;
+    if (!std::filesystem::is_directory(root)) SKIP_OUTSIDE_CI("no real layouts at " << root);
     test::LogLines log;  // their pictures, fonts and particle files are not there, which is logged
     int layouts = 0;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {

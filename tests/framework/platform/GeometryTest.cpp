@@ -1,5 +1,6 @@
 // GeometryTest.cpp — angles between points, rectangles in world space, design-to-screen
 // conversion and node searches.
+#include "tests/support/SkipOutsideCI.h"
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/nodes/Node.h"
@@ -76,7 +77,7 @@ TEST_F(ZKUtilsRects, WorldBoxesGoThroughTheParentsAndUnite) {
 TEST(ZKUtilsScreen, DesignToRuntimeFollowsTheAlignment) {
     // The whole design shown at scale 2 leaves 40 pixels of border left and right.
     test::GLTestEnvironment gl(1616, 2726, engine::ResolutionPolicy::SHOW_ALL);
-    if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+    if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
     ASSERT_FLOAT_EQ(gl.view()->getScaleX(), 2);
     ASSERT_FLOAT_EQ(gl.view()->getViewPortRect().origin.x, 40);
     struct Case { int alignment, pixels; };

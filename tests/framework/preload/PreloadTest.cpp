@@ -3,6 +3,7 @@
 // caches by completion, nested layouts as requests of their own, layouts nesting themselves,
 // missing and malformed files that still complete, skeleton requests, preloaded pictures drawing
 // whichever thread uploaded them, and what the collectors take from atlases and version-2 layouts.
+#include "tests/support/SkipOutsideCI.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
 
 #include "framework/layout/ZKLayerJson.h"
@@ -30,7 +31,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -62,13 +62,13 @@ protected:
         engine::AutoreleasePool::current().clear();
     }
 
-    // Steps frames (the workers run on wall time) until `count` completions arrived and the
+    // Steps frames, each after the workers' work, until `count` completions arrived and the
     // preloader has nothing left.
     bool waitForCompletions(std::size_t count) {
         for (int frame = 0; frame < 5000; ++frame) {
             if (completions.size() >= count && preloader->getTaskCount() == 0) return true;
+            test::waitForLoadingThreads();
             gl.step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     }
@@ -118,7 +118,7 @@ TEST_F(Preload, ALayoutWithNothingToLoadStartsAtOnceAndCompletesOnALaterFrame) {
 
 TEST_F(Preload, EveryLayoutOfTheAssetPackPreloadsWithoutALogLine) {
     const std::string json = kAssets + "/game/json";
-    if (!std::filesystem::exists(json)) GTEST_SKIP() << "no asset pack";
+    if (!std::filesystem::exists(json)) SKIP_OUTSIDE_CI("no asset pack");
     engine::FileUtils::getInstance()->addSearchPath(kAssets, true);
     test::LogLines log;
     std::size_t requests = 0;
@@ -212,7 +212,7 @@ protected:
 };
 
 TEST_P(PreloadUploads, TheDressingScenesWholeResourceSetIsInTheCachesByCompletion) {
-    if (!std::filesystem::exists(kAssets + "/game/json/game01.json")) GTEST_SKIP() << "no asset pack";
+    if (!std::filesystem::exists(kAssets + "/game/json/game01.json")) SKIP_OUTSIDE_CI("no asset pack");
     engine::FileUtils::getInstance()->addSearchPath(kAssets, true);
     auto tree = ZKLayerJson::readJsonFromFile("game/json/game01.json");
     ASSERT_TRUE(tree);

@@ -1,6 +1,7 @@
 // SkeletonAssetPackTest.cpp — the pack's skeletons load through the cache, and the game's own
 // uses of them work on the real files: body pictures in the princess's slots, wing and hair
 // pixels overwritten in their shared atlases.
+#include "tests/support/SkipOutsideCI.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 
 #include "framework/skeleton/ZKSkeletonDataCache.h"
@@ -22,7 +23,7 @@ protected:
         test::GLTest::SetUp();
         if (IsSkipped()) return;
         if (!std::filesystem::exists(std::string(VELORINE_ASSETS) + "/game/skeleton"))
-            GTEST_SKIP() << "no asset pack at " << VELORINE_ASSETS;
+            SKIP_OUTSIDE_CI("no asset pack at " << VELORINE_ASSETS);
         engine::FileUtils::getInstance()->addSearchPath(VELORINE_ASSETS, true);
         scene = gl.runScene();
     }

@@ -171,11 +171,9 @@ TEST_F(SkeletonDataCache, BackgroundLoadsCallBackOnTheMainThreadWithBothFiles) {
                                     calledOn = std::this_thread::get_id();
                                 });
     cache->addSkeletonDataAsync(files.json.c_str(), files.atlas.c_str(), nullptr, {});  // no callback
-    // Frames run on virtual time; the workers and the picture decoder need real time.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (completions < 2 && std::chrono::steady_clock::now() < deadline) {
+    for (int frame = 0; frame < 600 && completions < 2; ++frame) {
+        test::waitForLoadingThreads();
         gl.step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     dispatcher->removeEventListener(onStart);
     dispatcher->removeEventListener(onComplete);

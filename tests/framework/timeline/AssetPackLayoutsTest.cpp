@@ -1,5 +1,6 @@
 // AssetPackLayoutsTest.cpp — every layout of the asset pack loads without a log line and plays
 // each of its named animations (and its whole timeline) to the end, again without one.
+#include "tests/support/SkipOutsideCI.h"
 #include "framework/layout/ZKLayerJson.h"
 
 #include "framework/layout/ZKActionTimeline.h"
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         test::GLTest::SetUp();
         if (IsSkipped()) return;
-        if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no asset pack at " << VELORINE_ASSETS;
+        if (!std::filesystem::exists(folder)) SKIP_OUTSIDE_CI("no asset pack at " << VELORINE_ASSETS);
         engine::FileUtils::getInstance()->addSearchPath(VELORINE_ASSETS, true);
     }
     void TearDown() override {

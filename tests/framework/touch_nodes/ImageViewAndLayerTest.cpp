@@ -1,5 +1,6 @@
 // The image view's sizing and the touchable layer's hit area, picture forwarding, clipping and
 // cloning.
+#include "tests/support/SkipOutsideCI.h"
 #include "tests/framework/touch/TouchFixture.h"
 #include "tests/framework/touch_nodes/Pictures.h"
 
@@ -198,7 +199,7 @@ TEST_F(NodeClasses, PicturesOutsideTheClipCostNoDrawCallAndShowOnceScrolledIn) {
 // On a half-size screen, so that a capture at one pixel per point differs from the frame.
 TEST(ClipCapture, AScreenCaptureKeepsTheClipOfTheLastFrame) {
     test::GLTestEnvironment gl(384, 682, engine::ResolutionPolicy::SHOW_ALL);
-    if (!gl.isReady()) GTEST_SKIP() << "no headless GL context";
+    if (!gl.isReady()) SKIP_OUTSIDE_CI("no headless GL context");
     engine::Scene* scene = gl.runScene();
     ZKLayer* clip = ZKLayer::create();
     clip->setClipArea({100, 100, 200, 200}, false);

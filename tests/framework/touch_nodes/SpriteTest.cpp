@@ -31,8 +31,10 @@ protected:
     }
     // Runs frames until the texture cache has answered every background load.
     void pumpLoads() {
-        for (int i = 0; i < 600 && engine::Director::getInstance()->getTextureCache()->getPendingDecodeCount(); ++i)
+        for (int i = 0; i < 600 && engine::Director::getInstance()->getTextureCache()->getPendingDecodeCount(); ++i) {
+            test::waitForLoadingThreads();
             gl.step();
+        }
         gl.step();
     }
     Pictures pictures;

@@ -47,10 +47,8 @@ constexpr float kStageChange = 1.6f;
 // decoration closes (1 s) and opens (1 + 1 s), she is surprised (1.5 s), the flash (0.55 s).
 constexpr float kShowPhotoShown = 6;
 constexpr float kIntoShowFreeze = 8;
-// From a tap that leaves for the selection until it is shown: the selection preloads its layout,
-// whose pictures decode in wall time while the headless clock runs ahead, so this is generous.
-constexpr float kToSelection = 12;
-constexpr float kPreloadRoom = 2.5f;
+// From the selection's arrival until its princesses answer taps.
+constexpr float kSelectionSettles = 2;
 
 inline const char* princessName(int princess) {
     static const char* const names[] = {"flower", "leaf", "butterfly"};
@@ -61,19 +59,17 @@ inline const char* princessName(int princess) {
 inline float selectionGreetingAt() { return selectionShownAt(kTapPlayAt) + 1; }
 
 // Launch, play, close the greeting talk and choose `princess`; returns the time the dressing scene
-// has faded in (the longer of her two answers, 0.2 s, the loading scene's two fades and 1.5 s),
-// with room for the preload's background threads, which run in wall time.
-// With `away`, the game spends that long in the background before she is chosen.
+// has faded in. With `away`, the game spends that long in the background before she is chosen.
 inline float toDressing(Script& script, int princess, float away = 0) {
     script.at(kTapPlayAt).tap(kPlayX, kPlayY);
     script.at(selectionGreetingAt() + 0.5f).tap(384, 1200);  // closes the greeting talk
     if (away > 0) script.dump("selectionBefore").background().at(script.now() + away).foreground();
-    const float chooseAt = script.now() + 0.5f;
-    script.at(chooseAt).tap(kPrincessX[princess - 1], kPrincessY);
-    const std::string voice = std::string("sound/") + princessName(princess) + "Princess00";
-    const float answer = std::max(soundSeconds(voice + "1.mp3"), soundSeconds(voice + "2.mp3"));
-    return chooseAt + answer + 0.2f + 0.8f + 1.5f + 0.8f + kPreloadRoom;
+    script.at(script.now() + 0.5f).tap(kPrincessX[princess - 1], kPrincessY).until("scene P003");
+    return script.now();
 }
+
+// Waits for the selection after a tap that leaves for it, and until it answers taps.
+inline void untilSelection(Script& script) { script.until("scene P002").at(script.now() + kSelectionSettles); }
 
 // When the panel has opened after the dressing scene's greeting (1 s, her line, the flight).
 inline float panelOpenAt(float dressingShown, int princess) {
@@ -107,6 +103,7 @@ inline void dragPieceOut(Script& script, int thumb, float x, float y) {
 struct PictureNode {
     std::string picture, parentPicture;
     bool shown;
+    double rotation;  // degrees, clockwise
 };
 
 inline std::vector<PictureNode> findPictures(const std::filesystem::path& file, const std::string& part) {
@@ -119,8 +116,10 @@ inline std::vector<PictureNode> findPictures(const std::filesystem::path& file, 
             const bool shown = parentShown && node.HasMember("visible") && node["visible"].GetBool();
             const std::string picture =
                 node.HasMember("picture") && node["picture"].IsString() ? node["picture"].GetString() : "";
+            const double rotation =
+                node.HasMember("rotation") && node["rotation"].IsNumber() ? node["rotation"].GetDouble() : 0;
             if (!picture.empty() && picture.find(part) != std::string::npos)
-                found.push_back({picture, parentPicture, shown});
+                found.push_back({picture, parentPicture, shown, rotation});
             if (node.HasMember("children"))
                 for (const rapidjson::Value& child : node["children"].GetArray()) walk(child, picture, shown);
         };

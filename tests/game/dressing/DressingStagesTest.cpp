@@ -94,9 +94,9 @@ TEST_P(DressingStages, ThroughEveryStageWithNextAndLastToThePhotoAndBack) {
     const float again = s.now();
     s.tap(kNextX, kStageButtonY).at(again + kShowPhotoShown).tap(kPhotoCloseX, kPhotoCloseY);
     s.at(again + kIntoShowFreeze + 0.3f)
-        .tap(kNextX, kStageButtonY)
-        .at(s.now() + kToSelection)
-        .dump("selection");
+        .tap(kNextX, kStageButtonY);
+    untilSelection(s);
+    s.dump("selection");
     ASSERT_TRUE(play(s)) << log;
 
     ASSERT_TRUE(dump("entered").hasClass("P003")) << log;

@@ -37,8 +37,8 @@ protected:
     // From launch to the gallery through the book; returns when it has faded in.
     static float toGallery(Script& s, float greetingAt) {
         s.at(greetingAt + 0.5f).tap(384, 1200);  // closes the greeting talk
-        s.at(greetingAt + 1).tap(kBookX, kBookY);
-        return s.now() + 0.2f + 0.8f + 1.5f + 0.8f + 0.5f;
+        s.at(greetingAt + 1).tap(kBookX, kBookY).until("scene P004");
+        return s.now() + 0.5f;
     }
 };
 
@@ -60,7 +60,9 @@ TEST_F(GalleryRun, FlipsBothWaysDeletesSavesToTheAlbumAndSendsToTheShow) {
     s.tap(kAlbumX, kGalleryBottomY).at(s.now() + 0.5f).dump("album");
     s.answer("1").tap(kShowX, kGalleryBottomY).at(s.now() + 0.8f);
     s.answer("1").tap(kDeleteX, kGalleryBottomY).at(s.now() + 0.8f).dump("single");
-    s.tap(kGalleryReturnX, kGalleryTopY).at(s.now() + kToSelection).dump("back");
+    s.tap(kGalleryReturnX, kGalleryTopY);
+    untilSelection(s);
+    s.dump("back");
     ASSERT_TRUE(play(s)) << log;
 
     ASSERT_TRUE(dump("entry").hasClass("P004")) << log;
@@ -102,7 +104,8 @@ TEST_F(GalleryRun, TheTenthPhotoReplacesTheOldestAndTheGalleryOutlivesARestart) 
     const float show = s.now();
     s.at(show + kShowPhotoShown).tap(kPhotoCloseX, kPhotoCloseY);
     s.at(show + kIntoShowFreeze + 0.3f).tap(kNextX, kStageButtonY);
-    s.at(s.now() + kToSelection).tap(kBookX, kBookY).at(s.now() + 4.5f).dump("gallery");
+    untilSelection(s);
+    s.tap(kBookX, kBookY).until("scene P004").at(s.now() + 1).dump("gallery");
     ASSERT_TRUE(play(s)) << log;
 
     ASSERT_TRUE(dump("gallery").hasClass("P004")) << log;

@@ -37,10 +37,8 @@ TEST_F(LifecycleRun, BackgroundInEverySceneKeepsItsStateAndALongAbsenceStartsANe
     s.at(greetingAt + 0.5f).tap(384, 1200);
     s.at(s.now() + 0.5f);
     awayAndBack(s, "selection", kLongAway);
-    s.tap(kPrincessX[0], kPrincessY);
-    const std::string voice = "sound/flowerPrincess00";
-    const float shown = s.now() + std::max(soundSeconds(voice + "1.mp3"), soundSeconds(voice + "2.mp3")) +
-                        3.3f + kPreloadRoom;
+    s.tap(kPrincessX[0], kPrincessY).until("scene P003");
+    const float shown = s.now();
     s.at(panelOpenAt(shown, 1));
     chooseItem(s, 0, 1);
     awayAndBack(s, "dressing", kShortAway);
@@ -55,7 +53,8 @@ TEST_F(LifecycleRun, BackgroundInEverySceneKeepsItsStateAndALongAbsenceStartsANe
     s.at(s.now() + kShowPhotoShown).tap(kPhotoCloseX, kPhotoCloseY).at(s.now() + 0.5f);
     awayAndBack(s, "show", kShortAway);
     s.at(std::max(s.now(), show + kIntoShowFreeze + 0.3f)).tap(kNextX, kStageButtonY);
-    s.at(s.now() + kToSelection).tap(kBookX, kBookY).at(s.now() + 4.5f);
+    untilSelection(s);
+    s.tap(kBookX, kBookY).until("scene P004").at(s.now() + 1);
     awayAndBack(s, "gallery", kShortAway);
     ASSERT_TRUE(play(s)) << log;
 
@@ -104,8 +103,9 @@ TEST_F(LifecycleRun, PressingEverythingAtOnceBreaksNothing) {
     s.at(s.now() + 4).dump("backSaidNo");
     // And into the show again: "yes" leaves for the selection in the middle of the effect.
     s.tap(kNextX, kStageButtonY).at(s.now() + 1.5f).answer("1").backKey();
-    s.at(s.now() + kToSelection).dump("leftMidEffect");
-    s.tap(kPrincessX[1], kPrincessY).at(s.now() + 8 + kPreloadRoom).dump("dressingAgain");
+    untilSelection(s);
+    s.dump("leftMidEffect");
+    s.tap(kPrincessX[1], kPrincessY).until("scene P003").dump("dressingAgain");
     ASSERT_TRUE(play(s)) << log;
 
     ASSERT_TRUE(dump("together").hasClass("P003")) << log;

@@ -3,6 +3,7 @@
 // slot shows and the world place of a bound node.
 #pragma once
 
+#include "tests/support/SkipOutsideCI.h"
 #include "engine/io/FileUtils.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
@@ -25,7 +26,7 @@ protected:
         TouchTest::SetUp();
         if (IsSkipped()) return;
         if (!std::filesystem::exists(std::string(VELORINE_ASSETS) + "/game/json"))
-            GTEST_SKIP() << "no asset pack at " << VELORINE_ASSETS;
+            SKIP_OUTSIDE_CI("no asset pack at " << VELORINE_ASSETS);
         engine::FileUtils::getInstance()->addSearchPath(VELORINE_ASSETS, true);
         // Throttles of earlier tests lie behind.
         waitMs(2000);

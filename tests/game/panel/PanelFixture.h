@@ -3,6 +3,7 @@
 // category, in frames of virtual time (swipes come from the scroll list fixture).
 #pragma once
 
+#include "tests/support/SkipOutsideCI.h"
 #include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Clock.h"
@@ -25,7 +26,7 @@ protected:
         ScrollTest::SetUp();
         if (IsSkipped()) return;
         if (!std::filesystem::exists(std::string(VELORINE_ASSETS) + "/game/skeleton/fairy"))
-            GTEST_SKIP() << "no asset pack at " << VELORINE_ASSETS;
+            SKIP_OUTSIDE_CI("no asset pack at " << VELORINE_ASSETS);
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setWritablePath(writable.path());
         files->setSearchPaths({VELORINE_ASSETS});

@@ -40,8 +40,12 @@ inline float selectionShownAt(float tapAt) { return tapAt + soundSeconds("sound/
 
 // A host script written on a time line: `at` waits until that many seconds after launch, and the
 // other lines count the frames they take, so lines land where the game's own times put them.
+// `until` waits for a state instead ("scene P003", "shown NAME", "hidden NAME", "idle [NAME]"); how
+// long that takes is not known here, so the time line goes on from where it was: later times taken
+// from now() stay right, and earlier ones only ever wait longer.
 class Script {
 public:
+    Script& until(const std::string& condition) { return line("until " + condition); }
     Script& at(float seconds) {
         if (seconds > _now) line("wait " + std::to_string(seconds - _now));
         _now = std::max(_now, seconds);
@@ -54,6 +58,13 @@ public:
         const std::string d = std::to_string(distance);
         return take(line("pinch " + std::to_string(x) + " " + std::to_string(y) + " " + d + " " + d + " 0.1"),
                     8);
+    }
+    // Two fingers `radius` from (x, y) on either side, turning `degrees` counter-clockwise.
+    Script& turn(float x, float y, float radius, float degrees, float seconds) {
+        line("turn " + point(x, y) + " " + std::to_string(radius) + " " + std::to_string(degrees) + " " +
+             std::to_string(seconds));
+        _now += 2 / 60.0f + seconds;
+        return *this;
     }
     Script& backKey() { return take(line("key back"), 1); }
     // One finger: down, moved (a frame each), up.
