@@ -2,9 +2,9 @@
 #include "app/AppDelegate.h"
 
 #include "app/Common.h"
-#include "app/ConfigLanguageSetting.h"
 #include "app/ScreenScale.h"
 #include "app/Splash.h"
+#include "components/ConfigLanguageSetting.h"
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/events/EventDispatcher.h"

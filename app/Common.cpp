@@ -1,6 +1,7 @@
 // Common.cpp — the game's sound controller instance, common sounds and scene names.
 #include "app/Common.h"
 
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 
@@ -36,5 +37,5 @@ GameNumber Common::getGameNumber(const std::string& name) {
     return std::atoi(name.c_str() + 1);
 }
 
-void Common::showHuaweiSignInButton() { ZKUtils::callaction_void(115, ""); }
-void Common::hideHuaweiSignInButton() { ZKUtils::callaction_void(116, ""); }
+void Common::showHuaweiSignInButton() { ZKUtils::callaction_void(ZKActionCode::kShowHuaweiSignInButton, ""); }
+void Common::hideHuaweiSignInButton() { ZKUtils::callaction_void(ZKActionCode::kHideHuaweiSignInButton, ""); }

@@ -40,6 +40,12 @@ void PrincessTalk::InitData() {
          "design."},
         {"ShowSubject", "Velorine", "Submit for Velorine Show"},
         {"ShowContent", "告诉我们你关于Velorine的故事吧！", "Tell us your story about Velorine."},
+        // What follows the number of days in the award dialog's countdown to the weekly show.
+        {"CountdownDay", " 天", "  Day"},
+        {"CountdownDays", " 天", "  Days"},
+        // The platform side's own boxes: its quit question and the button of a plain message.
+        {"QuitText", "你确定要退出游戏吗？", "Quit the game?"},
+        {"OK", "好的", "OK"},
     };
     const bool chinese = Table::isChineseBuild();
     for (const Text& text : kTexts) Table::insert({text.key, chinese ? text.chinese : text.other});

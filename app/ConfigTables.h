@@ -3,7 +3,7 @@
 // Read by the launch, the sound controller, the scenes and the model layer.
 #pragma once
 
-#include "app/ConfigDataTemplate.h"
+#include "components/ConfigDataTemplate.h"
 
 #include <string>
 

@@ -2,6 +2,8 @@
 #include "app/Loading.h"
 
 #include "app/Common.h"
+#include "app/PBase.h"
+#include "app/SelectedPrincess.h"
 #include "components/QZToolbar.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/MoveActions.h"
@@ -16,7 +18,6 @@
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
-#include "game/ModelTypes.h"
 
 bool g_isNoneLoading = false;
 
@@ -33,9 +34,20 @@ constexpr float kFloatTime = 2;       // s per leg
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
+// The game scene being replaced leaves from this moment, not only once the transition starts
+// after this frame's updates: a step of it that falls due in between is not run.
+void markRunningSceneLeaving() {
+    engine::Scene* running = director()->getRunningScene();
+    if (!running) return;
+    for (engine::Node* child : running->getChildren())
+        if (auto* scene = dynamic_cast<PBase*>(child)) scene->beginLeaving();
+}
+
 void replaceWithFade(engine::Scene* scene, float seconds) {
-    if (engine::TransitionFade* fade = engine::TransitionFade::create(seconds, scene))
-        director()->replaceScene(fade);
+    engine::TransitionFade* fade = engine::TransitionFade::create(seconds, scene);
+    if (!fade) return;
+    markRunningSceneLeaving();
+    director()->replaceScene(fade);
 }
 
 }  // namespace

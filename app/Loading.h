@@ -18,8 +18,8 @@ class Scene;
 }  // namespace engine
 class ZKLayerJson;
 
-// Set by the welcome scene just before it switches to the selection, cleared by the selection once
-// it has reacted: while set, a switch to scene 2 is a direct fade.
+// Set by the welcome scene just before it switches to the selection, cleared by the selection scene
+// that switch builds: while set, a switch to scene 2 is a direct fade.
 extern bool g_isNoneLoading;
 
 class Loading : public ZKLayer {

@@ -2,20 +2,20 @@
 #include "app/PBase.h"
 
 #include "app/Common.h"
+#include "app/SelectedPrincess.h"
 #include "components/QZPopupMenu.h"
 #include "components/QZSnapshotLayer.h"
 #include "components/QZToolbar.h"
 #include "engine/base/Director.h"
 #include "framework/layout/ZKLayerJson.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/skeleton/ZKSkeletonDataCache.h"
-#include "game/ModelTypes.h"
 
 namespace {
 
 constexpr int kOverlayZOrder = 1000;
-constexpr int kWelcomeBackKeyAction = 16;
 constexpr float kCleanUpDelay = 0.1f;  // s after the entrance
 
 }  // namespace
@@ -44,7 +44,7 @@ bool PBase::init() {
     switch (getGameNumber()) {
     case 1:
         if (QZToolbar* backKey =
-                QZToolbar::createBackKey([] { ZKUtils::callaction_void(kWelcomeBackKeyAction, ""); }))
+                QZToolbar::createBackKey([] { ZKUtils::callaction_void(ZKActionCode::kConfirmQuit, ""); }))
             addChild(backKey);
         break;
     case 2:
@@ -101,9 +101,19 @@ void PBase::onEnterTransitionDidFinish() {
         kCleanUpDelay, "PBase::cleanUp");
 }
 
+void PBase::onExitTransitionDidStart() {
+    ZKLayer::onExitTransitionDidStart();
+    beginLeaving();
+}
+
+void PBase::beginLeaving() {
+    if (_isLeaving) return;
+    _isLeaving = true;
+    onSceneLeaving();
+}
+
 void PBase::sendMail(const std::string& fields) {
-    constexpr int kMailAction = 2;
-    ZKUtils::callaction_void(kMailAction, fields.c_str());
+    ZKUtils::callaction_void(ZKActionCode::kSendEMail, fields.c_str());
 }
 
 std::string PBase::commonValue(const char* key) {

@@ -9,6 +9,7 @@
 #include "engine/math/Geometry.h"
 #include "framework/touch/ZKLayer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ public:
     // Geometry, the two overlay layers and the controls of this scene's number.
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    // A transition away has begun: the scene is leaving.
+    void onExitTransitionDidStart() override;
+
+    // The scene is being switched away from (Loading replaces it, or a transition takes it out):
+    // from then on it takes no photo and runs none of its pending steps. It stays so until it is gone.
+    bool isLeaving() const { return _isLeaving; }
+    // Marks it leaving; the first call also runs onSceneLeaving.
+    void beginLeaving();
 
     // `Common::getGameName(getGameNumber())`.
     std::string getGameName();
@@ -73,27 +82,43 @@ public:
     virtual void playGameBgMusic();
     virtual void savedPhotoOnlyWithModel() {}
     virtual void resetButtonOnClick() {}
+    // Once, when the scene starts leaving: scenes stop their pending steps here.
+    virtual void onSceneLeaving() {}
 
     // ----- Photo gallery -----
     // Always nine slots: used entries first (oldest first, numbers 1 to 9, each once, each with
     // its file present), then zeros. Whatever the stored text holds, it reads as the nearest such
-    // list; a saved photo file that the text lost is listed again after the others.
+    // list; a saved photo file that a damaged text lost is listed again after the others, while
+    // beside an intact text a photo file it does not list is removed (it was deleted, or its save
+    // was cut short before it was listed).
     static std::vector<int> getSavedPhotoSequenceVector();
     // `text` split at `separator` (empty pieces at the end dropped), each piece through atoi.
     static std::vector<int> getVectorIntByString(const std::string& text, const char* separator);
-    // Writes the list (as nine slots, each "%02i!") and flushes the stored settings.
-    static void savedSequenece(const std::vector<int>& list);
+    // Writes the list (as nine slots, each "%02i!") and flushes the stored settings. False
+    // (logged) when they cannot be saved; the stored list in memory then stays the one on disk.
+    static bool savedSequenece(const std::vector<int>& list);
     static bool isSavedThisPhotoInt(const std::vector<int>& list, int number);
-    // Into the first empty slot, or drops the oldest and appends; then saves.
-    static void savedPhotoSequence(std::vector<int>& list, int number);
-    // The file for a new photo: the smallest free number, else the oldest entry's; recorded at once.
+    // Into the first empty slot, or drops the oldest and appends; then saves. `list` takes the
+    // new slots only when they were saved.
+    static bool savedPhotoSequence(std::vector<int>& list, int number);
+    // The file the next photo goes to: the smallest free number, else the oldest entry's. Nothing
+    // is recorded; saveNewPhoto lists the photo once it is written.
     static std::string getSavedToAppPhotoPath();
+    // Saves a new photo into the gallery: `writePicture` writes the picture whole to the path it
+    // is given; then a full gallery lets its oldest photo go, the picture takes its number's file,
+    // and only then is it listed. False (logged) when a step fails; at every moment the gallery
+    // lists only whole photos, oldest first.
+    static bool saveNewPhoto(const std::function<bool(const std::string& path)>& writePicture);
+    // saveNewPhoto of a capture of `scene` in design units, as a PNG.
+    static bool saveNewPhotoOfScene(engine::Node* scene);
     // The writable folder + "savedPhoto%03i.png".
     static std::string getSavedPhotoPath(int number);
     // At least one photo is saved.
     static bool isShowPhotoButton();
-    // Removes the entry at `index` (and its file), appends an empty slot, saves.
-    static void removeSequenceNo(std::vector<int>& list, int index);
+    // Removes the entry at `index` and appends an empty slot; once that is saved, the photo's file
+    // is removed too. False (logged) when there is no such slot or the settings cannot be saved,
+    // and then `list` and the file stay.
+    static bool removeSequenceNo(std::vector<int>& list, int index);
 
 protected:
     PBase();
@@ -124,4 +149,5 @@ protected:
     QZPopupMenu* _popupMenu = nullptr;          // in _controlLayer; scene 2 only
     QZSnapshotLayer* _snapshotLayer = nullptr;  // a child at z-order 9000; scene 3 only
     int _spareInt = -1;                         // left to the scenes
+    bool _isLeaving = false;
 };

@@ -1,9 +1,15 @@
 // PBaseGallery.cpp — the nine-slot gallery of saved princess photos: the slot list kept under
 // "photoSavedSequence" and the picture files "savedPhoto%03i.png" of the writable folder. Reading
-// repairs whatever the stored text holds; writing always stores nine well-formed slots.
+// repairs whatever the stored text holds; writing always stores nine well-formed slots. The file
+// and the list change in an order that a crash at any moment leaves sound: a listed photo is
+// always whole and in its place, and a photo file no stored list names is not kept.
 #include "app/PBase.h"
 
+#include "engine/base/Director.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/NativeEntry.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 
@@ -16,6 +22,8 @@ namespace {
 
 constexpr const char* kDefaultSequence = "00!00!00!00!00!00!00!00!00!";
 constexpr const char* kSeparator = "!";
+// A new photo is written here whole, then renamed into its number's file.
+constexpr const char* kNewPhotoFile = "savedPhotoNew.png";
 
 bool isPhotoNumber(int number) { return number >= 1 && number <= PBase::kGallerySlots; }
 
@@ -49,6 +57,24 @@ std::vector<int> unlistedPhotos(const std::vector<int>& listed) {
     return numbers;
 }
 
+// Photo files that an intact stored list does not name: deleted photos whose removal a crash cut
+// short, and photos whose save never got as far as listing them. Removed, so that a later loss
+// of the settings cannot bring them back.
+void removeUnlistedPhotos(const std::vector<int>& listed) {
+    std::error_code error;
+    std::filesystem::remove(ZKUtils::getWritableFolderPath() + kNewPhotoFile, error);
+    for (int number = 1; number <= PBase::kGallerySlots; ++number)
+        if (std::find(listed.begin(), listed.end(), number) == listed.end() && photoFileExists(number))
+            engine::FileUtils::getInstance()->removeFile(PBase::getSavedPhotoPath(number));
+}
+
+// The number a new photo takes: the smallest free one, else the oldest entry's.
+int nextPhotoNumber(const std::vector<int>& slots) {
+    int number = 1;
+    while (number <= PBase::kGallerySlots && PBase::isSavedThisPhotoInt(slots, number)) ++number;
+    return number <= PBase::kGallerySlots ? number : slots.front();
+}
+
 std::string sequenceText(const std::vector<int>& slots) {
     std::string text;
     for (int number : slots) text += ZKUtils::stringAddInt("", number, 2) + kSeparator;
@@ -78,9 +104,11 @@ std::vector<int> PBase::getSavedPhotoSequenceVector() {
     std::vector<int> present;
     for (int number : listed)
         if (number != 0 && photoFileExists(number)) present.push_back(number);
-    // Only a damaged text loses photos; a well-formed one was written by us, and a photo it leaves
-    // out was deleted from the gallery (its file stays until its number is used again).
-    if (sequenceText(listed) != text)
+    // Only a damaged text loses photos; a well-formed one was written by us, and a photo file it
+    // leaves out is not in the gallery.
+    if (sequenceText(listed) == text)
+        removeUnlistedPhotos(listed);
+    else
         for (int number : unlistedPhotos(present)) present.push_back(number);
     std::vector<int> slots = wellFormed(present);
     if (sequenceText(slots) != (text.empty() ? kDefaultSequence : text))
@@ -89,20 +117,27 @@ std::vector<int> PBase::getSavedPhotoSequenceVector() {
     return slots;
 }
 
-void PBase::savedSequenece(const std::vector<int>& list) {
+bool PBase::savedSequenece(const std::vector<int>& list) {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    settings->setStringForKey(kPhotoSequenceKey, sequenceText(wellFormed(list)));
-    settings->flush();
+    const std::string stored = settings->getStringForKey(kPhotoSequenceKey, "");
+    const std::string text = sequenceText(wellFormed(list));
+    settings->setStringForKey(kPhotoSequenceKey, text);
+    if (settings->flush()) return true;
+    // A change that cannot be stored is not made: the gallery in memory stays the one on disk.
+    settings->setStringForKey(kPhotoSequenceKey, stored);
+    ZKLog("savedSequenece", "the gallery \"%s\" cannot be stored; it stays \"%s\"", text.c_str(),
+          stored.c_str());
+    return false;
 }
 
 bool PBase::isSavedThisPhotoInt(const std::vector<int>& list, int number) {
     return std::find(list.begin(), list.end(), number) != list.end();
 }
 
-void PBase::savedPhotoSequence(std::vector<int>& list, int number) {
+bool PBase::savedPhotoSequence(std::vector<int>& list, int number) {
     if (!isPhotoNumber(number)) {
         ZKLog("savedPhotoSequence", "no photo number %d; the gallery stays", number);
-        return;
+        return false;
     }
     // A number already listed moves to the newest place instead of appearing twice.
     std::vector<int> slots = wellFormed(list);
@@ -115,17 +150,56 @@ void PBase::savedPhotoSequence(std::vector<int>& list, int number) {
         slots.erase(slots.begin());
         slots.push_back(number);
     }
+    if (!savedSequenece(slots)) return false;
     list = slots;
-    savedSequenece(list);
+    return true;
 }
 
 std::string PBase::getSavedToAppPhotoPath() {
+    return getSavedPhotoPath(nextPhotoNumber(getSavedPhotoSequenceVector()));
+}
+
+bool PBase::saveNewPhoto(const std::function<bool(const std::string& path)>& writePicture) {
     std::vector<int> slots = getSavedPhotoSequenceVector();
-    int number = 1;
-    while (number <= kGallerySlots && isSavedThisPhotoInt(slots, number)) ++number;
-    if (number > kGallerySlots) number = slots.front();
-    savedPhotoSequence(slots, number);
-    return getSavedPhotoPath(number);
+    const int number = nextPhotoNumber(slots);
+    const std::string written = ZKUtils::getWritableFolderPath() + kNewPhotoFile;
+    if (!writePicture(written)) {
+        ZKLog("saveNewPhoto", "the photo could not be written; the gallery stays as it was");
+        return false;
+    }
+    // A full gallery lets its oldest photo go before the new one takes its number: a crash in
+    // between leaves eight whole photos, never the old picture listed as the newest.
+    const auto oldest = std::find(slots.begin(), slots.end(), number);
+    if (oldest != slots.end() && !removeSequenceNo(slots, int(oldest - slots.begin()))) {
+        ZKLog("saveNewPhoto", "the oldest photo could not make room; the gallery stays as it was");
+        return false;
+    }
+    const std::string path = getSavedPhotoPath(number);
+    if (!engine::FileUtils::getInstance()->renameFile(written, path)) {
+        ZKLog("saveNewPhoto", "photo %d could not be put in place; it is not in the gallery", number);
+        return false;
+    }
+    // Listed only now that it is whole in its place.
+    if (!savedPhotoSequence(slots, number)) {
+        ZKLog("saveNewPhoto", "photo %d could not be listed; it is not in the gallery", number);
+        return false;
+    }
+    return true;
+}
+
+bool PBase::saveNewPhotoOfScene(engine::Node* scene) {
+    return saveNewPhoto([scene](const std::string& path) {
+        return ZKUtils::captureScreen(scene, false) && ZKUtils::saveLastScreenShot(path, false, false);
+    });
+}
+
+extern "C" bool velorine_save_scene_photo() {
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) {
+        ZKLog("velorine_save_scene_photo", "no running scene to save");
+        return false;
+    }
+    return PBase::saveNewPhotoOfScene(scene);  // logs its own failures
 }
 
 bool PBase::isShowPhotoButton() {
@@ -133,12 +207,19 @@ bool PBase::isShowPhotoButton() {
     return !slots.empty() && slots.front() != 0;
 }
 
-void PBase::removeSequenceNo(std::vector<int>& list, int index) {
+bool PBase::removeSequenceNo(std::vector<int>& list, int index) {
     if (index < 0 || index >= int(list.size())) {
         ZKLog("removeSequenceNo", "no gallery slot %d of %d; nothing removed", index, int(list.size()));
-        return;
+        return false;
     }
-    list.erase(list.begin() + index);
-    list.push_back(0);
-    savedSequenece(list);
+    std::vector<int> slots = list;
+    const int number = slots[index];
+    slots.erase(slots.begin() + index);
+    slots.push_back(0);
+    if (!savedSequenece(slots)) return false;
+    list = slots;
+    // Only once no stored list names it; a crash before this leaves a file that the next read removes.
+    if (isPhotoNumber(number) && photoFileExists(number))
+        engine::FileUtils::getInstance()->removeFile(getSavedPhotoPath(number));
+    return true;
 }

@@ -5,11 +5,13 @@
 #include "app/Common.h"
 #include "app/Loading.h"
 #include "components/QZModalDialog.h"
+#include "components/QZParentsGate.h"
 #include "components/QZPopupMenu.h"
 #include "components/QZToolbar.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKDeploymentSettings.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
@@ -25,7 +27,6 @@ constexpr float kCornerInset = 60;     // points from the visible edges to a cor
 constexpr float kButtonSpacing = 110;  // points between the home and the reset button
 constexpr float kHomeDelay = 0.2f;     // s between the home click and the switch
 constexpr int kGoMainDialog = 5656;
-constexpr int kVersionAction = 18;
 constexpr GameNumber kWelcomeScene = 1;
 constexpr GameNumber kSelectionScene = 2;
 
@@ -81,13 +82,17 @@ void PBase::onPopupMenuClick(engine::Node* node, ZKTouchEvent*) {
         break;
     case kTagAward:
         Common::sound.play("Common:button02");
-        ZKUtils::umengEvent1("openAward", "home");
-        ZKUtils::showAwardDialog(commonValue("Google:THIS_APP_ID").c_str(),
-                                 ZKDeploymentSettings::getString("awardPageAddress").c_str());
+        QZParentsGate::guard([] {
+            ZKUtils::umengEvent1("openAward", "home");
+            ZKUtils::showAwardDialog(commonValue("Google:THIS_APP_ID").c_str(),
+                                     ZKDeploymentSettings::getString("awardPageAddress").c_str());
+        });
         break;
     case kTagMoreGames:
-        ZKUtils::showMoreGameDialog(commonValue("Google:THIS_APP_ID").c_str(),
-                                    ZKDeploymentSettings::getString("moreGamesSearchLink").c_str());
+        QZParentsGate::guard([] {
+            ZKUtils::showMoreGameDialog(commonValue("Google:THIS_APP_ID").c_str(),
+                                        ZKDeploymentSettings::getString("moreGamesSearchLink").c_str());
+        });
         break;
     default:
         break;
@@ -169,14 +174,19 @@ void PBase::showInfoDialog() {
         "contactUs",
         [](engine::Node*, ZKTouchEvent*) {
             Common::sound.play("Common:button");
-            sendMail(commonValue("Google:EMAIL_FEEDBACK") + ZKUtils::callaction_retstr(kVersionAction, ""));
+            QZParentsGate::guard([] {
+                sendMail(commonValue("Google:EMAIL_FEEDBACK") +
+                         ZKUtils::callaction_retstr(ZKActionCode::kFeedbackMailText, ""));
+            });
         },
         -1, 0, true);
     content->setSubNodeOnClick(
         "rateUs",
         [](engine::Node*, ZKTouchEvent*) {
             Common::sound.play("Common:button");
-            ZKUtils::promptForRating(nullptr, "", commonValue("Google:THIS_APP_STORE_URL").c_str(), false);
+            QZParentsGate::guard([] {
+                ZKUtils::promptForRating(nullptr, "", commonValue("Google:THIS_APP_STORE_URL").c_str(), false);
+            });
         },
         -1, 0, true);
     running->addChild(dialog);

@@ -4,6 +4,7 @@
 
 #include "app/ScreenScale.h"
 #include "app/Common.h"
+#include "components/QZParentsGate.h"
 #include "components/QZPopupMenu.h"
 #include "components/QZSnapshotLayer.h"
 #include "engine/base/Director.h"
@@ -94,16 +95,21 @@ void PBase::onSnapshotClick(engine::Node* node, ZKTouchEvent*) {
     switch (node->getTag()) {
     case kTagEmail: {
         Common::sound.play("Common:button");
+        // The photo is written before the gate shows, so the gate is not in it.
         std::string mail = ZKUtils::replaceAll(commonValue("Google:EMAIL_SHARE"), "%s",
-                                               commonValue("Google:THIS_APP_STORE_URL_LONG"));
-        sendMail(mail + ZKUtils::saveLastScreenShot(true, false));
+                                               commonValue("Google:THIS_APP_STORE_URL_LONG")) +
+                           ZKUtils::saveLastScreenShot(true, false);
+        QZParentsGate::guard([mail] { sendMail(mail); });
         break;
     }
-    case kTagSocialShare:
+    case kTagSocialShare: {
         Common::sound.play("Common:button");
-        ZKUtils::sharePhoto(ZKUtils::saveLastScreenShot(true, false).c_str(), "",
-                            ZKDeploymentSettings::getString("socialNetworkAppId").c_str());
+        std::string photo = ZKUtils::saveLastScreenShot(true, false);
+        QZParentsGate::guard([photo] {
+            ZKUtils::sharePhoto(photo.c_str(), "", ZKDeploymentSettings::getString("socialNetworkAppId").c_str());
+        });
         break;
+    }
     case kTagAward:
         Common::sound.play("Common:button");
         ZKUtils::showMessage3Button(talkText("ShowTitle").c_str(), talkText("ShowText").c_str(),
@@ -111,9 +117,10 @@ void PBase::onSnapshotClick(engine::Node* node, ZKTouchEvent*) {
                                     [](int, const char* answer) {
                                         if (!answer || answer[0] != '1') return;
                                         Common::sound.play("Common:button02");
-                                        sendMail(talkText("ShowAddressee") + "|" + talkText("ShowSubject") + "|" +
-                                                 talkText("ShowContent") + "|" +
-                                                 ZKUtils::saveLastScreenShot(true, false));
+                                        std::string mail = talkText("ShowAddressee") + "|" + talkText("ShowSubject") +
+                                                           "|" + talkText("ShowContent") + "|" +
+                                                           ZKUtils::saveLastScreenShot(true, false);
+                                        QZParentsGate::guard([mail] { sendMail(mail); });
                                     });
         break;
     case QZSnapshotLayer::kCloseTag:

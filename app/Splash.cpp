@@ -4,13 +4,13 @@
 #include "app/PLoader.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 
 namespace {
 
 constexpr GameNumber kWelcomeScene = 1;
-constexpr int kSplashDoneAction = 14;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void Splash::onCreateNextScene(float) {
 
 void Splash::onGotoNextScene(float) {
     engine::Director::getInstance()->replaceScene(_nextScene.get());
-    ZKUtils::callaction_void(kSplashDoneAction, "");
+    ZKUtils::callaction_void(ZKActionCode::kSplashDone, "");
     ZKLog("Splash::onGotoNextScene", "welcome scene shown");
     _nextScene = nullptr;
 }

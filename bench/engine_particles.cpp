@@ -13,7 +13,7 @@
 #include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
-#include "bench/support/FrameMeasure.h"
+#include "bench/support/TimedFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +24,6 @@
 #include <vector>
 
 namespace {
-
-using bench::Clock;
-using bench::microsecondsSince;
 
 // A sparkle like the game's: 200 particles living 1 s (200 born a second), thrown up and pulled
 // down, shrinking, fading and spinning.
@@ -76,41 +73,18 @@ void BM_ParticleSystems(benchmark::State& state) {
     // Warm up until every system is full and the arrays have reached their size.
     for (int frame = 0; frame < 120; ++frame) gl.step();
 
-    double update = 0, visit = 0, submit = 0;
-    unsigned drawCalls = 0, quads = 0;
+    bench::FrameParts parts;
     std::size_t particles = 0;
     for (auto _ : state) {
-        bench::setAllocationCounting(true);
-        Clock::time_point start = Clock::now();
-        director->getScheduler()->update(kFrame);
-        double updateTime = microsecondsSince(start);
-        start = Clock::now();
-        scene->visit(renderer, engine::AffineTransform::identity(), 0);
-        double visitTime = microsecondsSince(start);
-        start = Clock::now();
-        renderer->render();
-        double submitTime = microsecondsSince(start);
-        bench::setAllocationCounting(false);
-        glFinish();  // rasterising is not ours to measure
-        update += updateTime;
-        visit += visitTime;
-        submit += submitTime;
-        drawCalls = renderer->getFrameStats().drawCalls;
-        quads = renderer->getFrameStats().quads;
+        const double cpu =
+            bench::timeFrame(scene, renderer, parts, [&] { director->getScheduler()->update(kFrame); });
         particles = 0;
         for (engine::ParticleSystem* system : systems) particles += system->getParticleCount();
-        state.SetIterationTime((updateTime + visitTime + submitTime) / 1e6);
+        state.SetIterationTime(cpu / 1e6);
     }
-    const auto frames = static_cast<double>(state.iterations());
     state.counters["systems"] = count;
     state.counters["particles"] = static_cast<double>(particles);
-    state.counters["update_us"] = update / frames;
-    state.counters["visit_us"] = visit / frames;
-    state.counters["submit_us"] = submit / frames;
-    state.counters["cpu_frame_us"] = (update + visit + submit) / frames;
-    state.counters["allocations_per_frame"] = static_cast<double>(bench::allocationCount()) / frames;
-    state.counters["draw_calls"] = drawCalls;
-    state.counters["quads"] = quads;
+    bench::reportFrameParts(state, parts);
 }
 
 BENCHMARK(BM_ParticleSystems)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -13,7 +13,7 @@
 #include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
-#include "bench/support/FrameMeasure.h"
+#include "bench/support/TimedFrame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,8 +47,7 @@ void BM_MovingSprites(benchmark::State& state) {
         sprites.push_back(sprite);
     }
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    double update = 0, visit = 0, submit = 0;
-    unsigned drawCalls = 0, quads = 0;
+    bench::FrameParts parts;
     float phase = 0;
     // Warm up: the driver compiles its shader variants and our arrays reach their size.
     for (int frame = 0; frame < 10; ++frame) {
@@ -57,29 +56,15 @@ void BM_MovingSprites(benchmark::State& state) {
         glFinish();
     }
     for (auto _ : state) {
-        bench::setAllocationCounting(true);
-        Clock::time_point start = Clock::now();
-        phase += 0.05f;
-        for (int i = 0; i < count; ++i) {
-            engine::Vec2 p = sprites[static_cast<std::size_t>(i)]->getPosition();
-            sprites[static_cast<std::size_t>(i)]->setPosition(p.x,
-                                                              p.y + std::sin(phase + static_cast<float>(i)));
-        }
-        double updateTime = microsecondsSince(start);
-        start = Clock::now();
-        scene->visit(renderer, engine::AffineTransform::identity(), 0);
-        double visitTime = microsecondsSince(start);
-        start = Clock::now();
-        renderer->render();
-        double submitTime = microsecondsSince(start);
-        bench::setAllocationCounting(false);
-        glFinish();  // rasterising is not ours to measure
-        update += updateTime;
-        visit += visitTime;
-        submit += submitTime;
-        drawCalls = renderer->getFrameStats().drawCalls;
-        quads = renderer->getFrameStats().quads;
-        state.SetIterationTime((updateTime + visitTime + submitTime) / 1e6);
+        const double cpu = bench::timeFrame(scene, renderer, parts, [&] {
+            phase += 0.05f;
+            for (int i = 0; i < count; ++i) {
+                engine::Vec2 p = sprites[static_cast<std::size_t>(i)]->getPosition();
+                sprites[static_cast<std::size_t>(i)]->setPosition(p.x,
+                                                                  p.y + std::sin(phase + static_cast<float>(i)));
+            }
+        });
+        state.SetIterationTime(cpu / 1e6);
     }
     // The driver's share of the submission: the same vertices drawn as one ready-made command.
     // On llvmpipe it runs the vertex stage on this thread, which a GPU would do instead.
@@ -113,15 +98,9 @@ void BM_MovingSprites(benchmark::State& state) {
 
     const auto frames = static_cast<double>(state.iterations());
     state.counters["sprites"] = count;
-    state.counters["update_us"] = update / frames;
-    state.counters["visit_us"] = visit / frames;
-    state.counters["submit_us"] = submit / frames;
-    state.counters["cpu_frame_us"] = (update + visit + submit) / frames;
     state.counters["driver_us"] = driver;
-    state.counters["engine_cpu_us"] = (update + visit + submit) / frames - driver;
-    state.counters["allocations_per_frame"] = static_cast<double>(bench::allocationCount()) / frames;
-    state.counters["draw_calls"] = drawCalls;
-    state.counters["quads"] = quads;
+    state.counters["engine_cpu_us"] = parts.cpu() / frames - driver;
+    bench::reportFrameParts(state, parts);
 }
 
 BENCHMARK(BM_MovingSprites)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);

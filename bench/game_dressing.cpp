@@ -1,12 +1,13 @@
-// game_dressing.cpp — the busiest frame of the dressing scene: the flower princess's layout, the
-// princess wearing an item of every category (the all-in-one dress aside: it would hide the coat,
-// sleeves, belt and skirt pieces), every free-piece list at its limit (35 skirt pieces, 50
-// decorations, 40 lights, 50 flowers) and the panel open on a category's thumbnails; once with
-// the show effect off and once on (the silhouette redrawn into its render texture every frame).
+// game_dressing.cpp — the busiest frame of the dressing scene (see BusiestDressingFrame.h), with
+// the show effect off and on, batched across textures and not.
 // Per frame: engine_cpu_us (the scheduler's update, the visit and the submission, without the
-// time spent inside the GL driver), draw_calls and allocations_per_frame.
+// time spent inside the GL driver), wall_frame_us (the same until the GL driver has drawn it all),
+// draw_calls, overdraw (the pixels asked to be filled, render-texture
+// passes included, over the screen's) and allocations_per_frame.
+#include "bench/support/FrameLog.h"
 #include "bench/support/FrameMeasure.h"
 #include "bench/support/GLDriverTime.h"
+#include "tests/game/support/BusiestDressingFrame.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "engine/base/Director.h"
@@ -15,10 +16,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Clock.h"
 #include "engine/renderer/Renderer.h"
-#include "framework/layout/ZKLayerJson.h"
-#include "framework/touch/ZKScrollLayer.h"
 #include "game/ModelLayer.h"
-#include "game/SelectUILayer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,41 +32,6 @@ using bench::microsecondsSince;
 
 constexpr float kFrame = 1.f / 60;
 
-// One worn item per category that has a single item worn at a time.
-void wearEveryCategory(ModelLayer* model) {
-    model->changeModelCoat(3, true);
-    model->changeModelSleeve(3, true);
-    model->changeModelBelt(3, true);
-    model->changeModelEyeBrow(3, true);
-    model->changeModelEye(3, true);
-    model->changeModelEyeShadow(3, true);
-    model->changeModelMascara(3, true);
-    model->changeModelLip(3, true);
-    model->changeModelFacepaint(3);
-    model->changeModelHair(3, true);
-    model->changeModelTiara(3, true);
-    model->changeModelEarings(3, true);
-    model->changeModelNecklace(3);
-    model->changeModelMask(3);
-    model->changeModelWing(3);
-    model->changeModelShoe(3);
-}
-
-// Free pieces of varied items until each list is full.
-void fillEveryFreePieceList(ModelLayer* model) {
-    struct List {
-        UIStyle group;
-        int category;
-        int items;
-    };
-    for (const List& list :
-         {List{DressDesign, 2, 61}, List{DressDesign, 4, 40}, List{DressDesign, 5, 10}, List{DressUp, 2, 20}})
-        for (int n = 0; !model->isCountLimit(list.group, list.category); ++n)
-            model->createMoveDressDesign(list.group, list.category, n % list.items + 1, nullptr, true);
-}
-
-void stepFrames(test::GLTestEnvironment& gl, float seconds) { gl.step(int(seconds * 60)); }
-
 void BM_BusiestDressingFrame(benchmark::State& state) {
     test::GLTestEnvironment gl;
     if (!gl.isReady()) {
@@ -80,42 +43,31 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
         return;
     }
     engine::FileUtils::getInstance()->setSearchPaths({VELORINE_ASSETS});
-    g_selectPrincess = 1;
     engine::Scene* scene = gl.runScene();
-    ZKLayerJson* layout = ZKLayerJson::create("game/json/game01.json");
-    ModelLayer* model = layout ? ModelLayer::create(layout) : nullptr;
-    SelectUILayer* panel = SelectUILayer::create(DressUp);
-    if (!model || !panel) {
+    const bool show = state.range(0) != 0;
+    ModelLayer* model = busiest::buildBusiestDressingFrame(gl, scene, show);
+    if (!model) {
         state.SkipWithError("the dressing layout, the princess or the panel cannot be built");
         return;
     }
-    scene->addChild(layout);
-    scene->addChild(model, 100);
-    scene->addChild(panel, 1000);
-    wearEveryCategory(model);
-    fillEveryFreePieceList(model);
-    panel->showSelectFrame(true, {});
-    stepFrames(gl, 0.5f);
-    // A finger on the first icon opens the hair category.
-    engine::Node* icon = panel->getFirstScroll()->getItem(0)->getContentNode();
-    const engine::Vec2 size = {icon->getContentSize().width / 2, icon->getContentSize().height / 2};
-    engine::Vec2 pixel = gl.view()->convertDesignToScreen(icon->convertToWorldSpace(size));
-    const intptr_t finger = 0;
-    gl.view()->handleTouchesBegin(1, &finger, &pixel.x, &pixel.y);
-    gl.view()->handleTouchesEnd(1, &finger, &pixel.x, &pixel.y);
-    const bool show = state.range(0) != 0;
-    if (show) model->showModelShowShadow({}, {});
-    // Sparkles die out, the thumbnails slide in, arrays and caches reach their size.
-    stepFrames(gl, 3);
 
     engine::Director* director = engine::Director::getInstance();
     engine::Renderer* renderer = director->getRenderer();
-    double update = 0, visit = 0, submit = 0, driver = 0;
+    const bool textureBatching = state.range(1) != 0;
+    renderer->setTextureBatching(textureBatching);
+    double update = 0, visit = 0, submit = 0, driver = 0, wall = 0;
     unsigned drawCalls = 0;
+    double filled = 0;
+    // One frame drawn the measured way first: the GL driver builds what this state needs.
+    scene->visit(renderer, engine::AffineTransform::identity(), 0);
+    renderer->render();
     const unsigned long allocationsBefore = bench::allocationCount();
     int framesAllocating = 0;
+    bench::FrameLog log("BM_BusiestDressingFrame/show:" + std::to_string(state.range(0)) +
+                        "/batching:" + std::to_string(state.range(1)));
     for (auto _ : state) {
         const unsigned long allocationsAtStart = bench::allocationCount();
+        const engine::Renderer::FrameStats before = renderer->getTotalStats();
         engine::Clock::advance(kFrame);
         // Cleared before the timed part: the clear waits for the driver, and is not the engine's.
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -135,24 +87,33 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
         bench::setAllocationCounting(false);
         if (bench::allocationCount() != allocationsAtStart) ++framesAllocating;
         bench::setDriverTiming(false);
-        glFinish();  // rasterising is not ours to measure
+        glFinish();  // rasterising is not the engine's CPU, but it is the frame's wall time
+        wall += updateTime + visitTime + microsecondsSince(start);
         update += updateTime;
         visit += visitTime;
         submit += submitTime;
         driver += bench::driverMicroseconds();
-        drawCalls = renderer->getFrameStats().drawCalls;
-        state.SetIterationTime((updateTime + visitTime + submitTime - bench::driverMicroseconds()) / 1e6);
+        // The silhouette's pass is drawn during the update, outside the frame's own render().
+        drawCalls = renderer->getTotalStats().drawCalls - before.drawCalls;
+        filled = renderer->getTotalStats().pixelsFilled - before.pixelsFilled;
+        const double engineTime = updateTime + visitTime + submitTime - bench::driverMicroseconds();
+        state.SetIterationTime(engineTime / 1e6);
+        log.add(engineTime / 1000);
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["show_effect"] = show ? 1 : 0;
+    state.counters["texture_batching"] = textureBatching ? 1 : 0;
     // Frames that allocated at all: the make-up pictures change only on the eye and lip frames.
     state.counters["frames_with_allocations"] = framesAllocating;
     state.counters["update_us"] = update / frames;
     state.counters["visit_us"] = visit / frames;
     state.counters["submit_us"] = submit / frames;
     state.counters["driver_us"] = driver / frames;
+    state.counters["wall_frame_us"] = wall / frames;
     state.counters["engine_cpu_us"] = (update + visit + submit - driver) / frames;
     state.counters["draw_calls"] = drawCalls;
+    const engine::Size screen = gl.view()->getFrameSize();
+    state.counters["overdraw"] = filled / (double(screen.width) * screen.height);
     state.counters["allocations_per_frame"] =
         static_cast<double>(bench::allocationCount() - allocationsBefore) / frames;
     size_t pieces = 0;
@@ -163,9 +124,10 @@ void BM_BusiestDressingFrame(benchmark::State& state) {
 }
 
 // A fixed number of frames: building the scene is slow, a frame is not.
+// Arguments: the show effect, batching across textures (off: the picture as drawn before it).
 BENCHMARK(BM_BusiestDressingFrame)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"show", "batching"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->Iterations(300)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

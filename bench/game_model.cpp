@@ -7,6 +7,7 @@
 // all threads (the software rasteriser's too) per frame, which a loaded machine disturbs less.
 #include "game/ModelLayer.h"
 
+#include "bench/support/FrameLog.h"
 #include "bench/support/FrameMeasure.h"
 #include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
@@ -109,6 +110,7 @@ void BM_WholeShow(benchmark::State& state) {
     constexpr int kFramesWithoutShow = 180;
     double busy = 0, first = 0, worst = 0, cpu = 0;
     long frames = 0;
+    bench::FrameLog log("BM_WholeShow/show:" + std::to_string(state.range(0)));
     for (auto _ : state) {
         bool opened = !state.range(0);
         if (state.range(0)) model->showModelShowShadow({}, [&opened] { opened = true; });
@@ -120,6 +122,7 @@ void BM_WholeShow(benchmark::State& state) {
             double wall = bench::microsecondsSince(start);
             cpu += processCpuMicroseconds() - cpuStart;
             busy += wall;
+            log.add(wall / 1000);
             if (frame == 0)
                 first = std::max(first, wall);
             else

@@ -12,6 +12,7 @@
 #include "game/P002.h"
 #include "tests/support/GLTestEnvironment.h"
 
+#include "bench/support/FrameLog.h"
 #include "bench/support/FrameMeasure.h"
 
 #include <benchmark/benchmark.h>
@@ -22,8 +23,10 @@
 
 namespace {
 
-// Runs scene `number`, lets it settle, then `start` (what a child does) and measures frames.
-void measureScene(benchmark::State& state, GameNumber number, const std::function<void(PBase*)>& start) {
+// Runs scene `number`, lets it settle, then `start` (what a child does) and measures frames; their
+// times go to the frame log `name`.
+void measureScene(benchmark::State& state, const char* name, GameNumber number,
+                  const std::function<void(PBase*)>& start) {
     test::GLTestEnvironment gl;
     if (!gl.isReady()) {
         state.SkipWithError("no headless GL context");
@@ -44,12 +47,16 @@ void measureScene(benchmark::State& state, GameNumber number, const std::functio
     gl.step(10);
 
     unsigned long allocations = 0;
+    bench::FrameLog log(name);
     for (auto _ : state) {
         bench::setAllocationCounting(true);
         const unsigned long before = bench::allocationCount();
+        const bench::Clock::time_point frameStart = bench::Clock::now();
         gl.step();
+        const double frameTime = bench::microsecondsSince(frameStart);
         allocations += bench::allocationCount() - before;
         bench::setAllocationCounting(false);
+        log.add(frameTime / 1000);
         state.PauseTiming();
         glFinish();  // rasterising (software here) is not the game's work
         state.ResumeTiming();
@@ -60,14 +67,14 @@ void measureScene(benchmark::State& state, GameNumber number, const std::functio
 }
 
 void BM_WelcomeFairyFlight(benchmark::State& state) {
-    measureScene(state, P001::kGameNumber, [](PBase* scene) {
+    measureScene(state, "BM_WelcomeFairyFlight", P001::kGameNumber, [](PBase* scene) {
         auto* welcome = static_cast<P001*>(scene);
         welcome->playButtonOnClick(welcome->getChildByName("welcome")->getChildByName("play"), nullptr);
     });
 }
 
 void BM_SelectionPrincessAnswering(benchmark::State& state) {
-    measureScene(state, P002::kGameNumber, [](PBase* scene) {
+    measureScene(state, "BM_SelectionPrincessAnswering", P002::kGameNumber, [](PBase* scene) {
         auto* selection = static_cast<P002*>(scene);
         selection->modelOnClick(selection->getChildByName("main")->getChildByName("game02"), nullptr);
     });

@@ -10,7 +10,8 @@ pkg_check_modules(GLES2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-# Cairo draws the asset pack and contact sheets, tools that a cross build takes from the native one.
+# Cairo draws the asset pack, contact sheets and bench plots: tools that a cross build leaves to the
+# native one.
 if(NOT CMAKE_CROSSCOMPILING)
     pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 endif()

@@ -5,7 +5,7 @@
 // when a scene is left. The game's one instance is Common::sound. Main thread only.
 #pragma once
 
-#include "app/ConfigDataTemplate.h"
+#include "components/ConfigDataTemplate.h"
 #include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"

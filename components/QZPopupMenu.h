@@ -44,10 +44,8 @@ public:
     bool isOpened() const { return _opened; }
 
     void setMainButtonTag(int tag);
-    int getMainButtonTag() const { return _mainButtonTag; }
     void setHorizontalButtonTags(const std::vector<int>& tags);
     void setVerticalButtonTags(const std::vector<int>& tags);
-    const std::vector<int>& getHorizontalButtonTags() const { return _horizontalTags; }
     const std::vector<int>& getVerticalButtonTags() const { return _verticalTags; }
     int getHorizontalButtonCount() const { return int(_horizontalTags.size()); }
     int getVerticalButtonCount() const { return int(_verticalTags.size()); }

@@ -51,7 +51,6 @@ public:
     void onButtonClick(engine::Node* node, ZKTouchEvent* event);
 
     ZKButton* getCloseButton() const { return _closeButton; }
-    const std::vector<ZKButton*>& getButtons() const { return _buttons; }
     engine::Sprite* getBackground() const { return _background; }
     engine::Sprite* getPictureSprite() const { return _pictureSprite; }
 

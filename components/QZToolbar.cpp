@@ -4,6 +4,7 @@
 #include "engine/base/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/touch/ZKButton.h"
@@ -138,5 +139,5 @@ void QZToolbar::onMenuKey() {
     const int64_t now = ZKUtils::millisecond();
     if (!keyIntervalPassed(s_keyMenuClickedTime, now)) return;
     s_keyMenuClickedTime = now;
-    ZKUtils::callaction_void(kMenuKeyAction, "");
+    ZKUtils::callaction_void(ZKActionCode::kConfirmQuit, "");
 }

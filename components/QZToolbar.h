@@ -28,8 +28,6 @@ public:
     static constexpr int kTagReturn = 3105;
     // ms that must pass between two accepted presses of the same key, across all toolbars.
     static constexpr int64_t kKeyInterval = 800;
-    // Platform action sent by the menu key.
-    static constexpr int kMenuKeyAction = 16;
     // Used for the music button when no pictures were set.
     static constexpr const char* kDefaultMusicOnFile = "button/music_def_on.png";
     static constexpr const char* kDefaultMusicOffFile = "button/music_def_off.png";
@@ -53,7 +51,6 @@ public:
 
     // When on, the back key may click a back button that is hidden.
     void setInvisibleBackKey(bool on) { _invisibleBackKey = on; }
-    bool isInvisibleBackKey() const { return _invisibleBackKey; }
     void setOnBackKey(BackKeyCallback callback) { _backKeyCallback = std::move(callback); }
     // Off silences the back key of every toolbar (while a scene switch runs); the menu key still works.
     static void setBackKeyEnabled(bool enabled) { s_backKeyEnabled = enabled; }

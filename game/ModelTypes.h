@@ -1,10 +1,9 @@
-// ModelTypes.h — the princess choice that passes between scenes and the small enumerations that
-// the model layer, the item panel and the scenes share. Kept apart from ModelLayer.h so that a
-// scene needing only these does not pull in the model.
+// ModelTypes.h — the princess choice and the small enumerations that the model layer, the item
+// panel and the scenes share. Kept apart from ModelLayer.h so that a scene needing only these does
+// not pull in the model.
 #pragma once
 
-// The chosen princess: 1 flower, 2 leaf, 3 butterfly. Written by the princess selection scene.
-extern int g_selectPrincess;
+#include "app/SelectedPrincess.h"
 
 // An item group of the panel; with a category index it names an item category. The dressing
 // scene uses 3 for the show.

@@ -5,6 +5,7 @@
 #include "app/Common.h"
 #include "app/Loading.h"
 #include "app/PLoader.h"
+#include "components/QZParentsGate.h"
 #include "components/QZToolbar.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/RefVector.h"
@@ -107,8 +108,10 @@ void P001::onToolbarClick(engine::Node* node, ZKTouchEvent*) {
             break;
         case kTagParents:
             Common::sound.play("Common:button");
-            ZKUtils::showForParentDialog(appId().c_str(),
-                                         ZKDeploymentSettings::getString(kParentsPageKey).c_str());
+            QZParentsGate::guard([] {
+                ZKUtils::showForParentDialog(appId().c_str(),
+                                             ZKDeploymentSettings::getString(kParentsPageKey).c_str());
+            });
             break;
         default:
             break;  // the sound switch works inside the toolbar

@@ -34,7 +34,8 @@ public:
     // Queues the layout on the background preloader.
     static void asyncLoadSceneResource();
 
-    // "%i  Days" to the next Friday from an eight-digit date ("%i  Day" for 1 and 0).
+    // The days to the next Friday from an eight-digit date, in the current language: "6 天", or
+    // "6  Days" ("1  Day" for 1 and 0).
     static std::string countdownText(const std::string& ymd);
 
     GameNumber getGameNumber() override { return kGameNumber; }

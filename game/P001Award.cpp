@@ -4,6 +4,7 @@
 
 #include "app/Common.h"
 #include "components/QZModalDialog.h"
+#include "components/QZParentsGate.h"
 #include "engine/nodes/Label.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/platform/ZKDeploymentSettings.h"
@@ -11,8 +12,8 @@
 #include "framework/platform/ZKUtils.h"
 #include "game/TJUtils.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -32,9 +33,7 @@ std::string P001::countdownText(const std::string& ymd) {
                          unsigned(integerOf(ymd, 6, 7))) %
         7;
     const int days = (kShowFriday - int(fromSunday) + 7) % 7;
-    char text[32];
-    std::snprintf(text, sizeof text, days <= 1 ? "%i  Day" : "%i  Days", days);
-    return text;
+    return std::to_string(days) + talkText(days <= 1 ? "CountdownDay" : "CountdownDays");
 }
 
 void P001::showAwardDialog() {
@@ -65,8 +64,10 @@ void P001::showAwardDialog() {
         [dialog](engine::Node*, ZKTouchEvent*) {
             Common::sound.play("Common:close");
             dialog->close(QZModalDialog::kLastShowType);
-            ZKUtils::umengEvent1("openAward", "home");
-            ZKUtils::showAwardDialog(appId().c_str(), ZKDeploymentSettings::getString(kAwardPageKey).c_str());
+            QZParentsGate::guard([] {
+                ZKUtils::umengEvent1("openAward", "home");
+                ZKUtils::showAwardDialog(appId().c_str(), ZKDeploymentSettings::getString(kAwardPageKey).c_str());
+            });
         },
         1, 0, true);
 }

@@ -39,6 +39,10 @@ void P002::asyncLoadSceneResource() {
 
 bool P002::init() {
     if (!PBase::init()) return false;
+    // The flag chose the direct fade that brings this scene and is used up here, on the first visit
+    // too (whose talk replaces the greeting): no later switch to the selection skips the loading scene.
+    _isFromWelcome = g_isNoneLoading;
+    g_isNoneLoading = false;
     setSceneTouchEnabled(false);
     initSceneJson(kLayoutFile);
     initWithPhotosButton();
@@ -105,8 +109,7 @@ void P002::greet() {
         return;
     }
     setSceneTouchEnabled(true);
-    if (g_isNoneLoading) {
-        g_isNoneLoading = false;
+    if (_isFromWelcome) {
         const int picture = randomLine();
         setVisbleWithWelcomeTalkLayer(true, picture, true);
         TJUtils::setFinishCallBackWithSound(

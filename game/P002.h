@@ -54,5 +54,6 @@ private:
     void setSceneTouchEnabled(bool enabled) { setEnabled(enabled, true); }
 
     ZKLayerJson* _welcomeTalkLayout = nullptr;  // child of the second layer while shown
+    bool _isFromWelcome = false;                // built for the direct fade from the welcome scene
     bool _princessChosen = false;               // one choice per visit, even for two fingers at once
 };

@@ -215,8 +215,8 @@ void P003::nextButtonOnClick() {
             _model->setFlowerEnabled(false);
             _selectUI->changeThisStyle(kShowStage, [this] {
                 _selectUI->setUIStyle(kShowStage);
-                _model->showModelShowShadow([this] { showSceneryIn(); },
-                                            [this] { enterDidFinishWithShowScene(); });
+                _model->showModelShowShadow(unlessLeaving([this] { showSceneryIn(); }),
+                                            unlessLeaving([this] { enterDidFinishWithShowScene(); }));
             });
             break;
         case kShowStage:
@@ -249,15 +249,14 @@ void P003::lastButtonOnClick() {
             setEnabledWithNextAndLastButton(false, true, true, kOutOfShowFreeze, true);
             setNewMenuState(false, kOutOfShowFreeze);
             setVisbleLeftAndRightButton(false);
-            _model->showModelShowShadow(
-                [this] {
-                    _model->stopModelRandomAni();
-                    setVisbleWithShowScene(false);
-                },
-                [this] {
-                    _model->hideModelShowShadow();
-                    _selectUI->changeThisStyle(DressUp, {});
-                });
+            _model->showModelShowShadow(unlessLeaving([this] {
+                                            _model->stopModelRandomAni();
+                                            setVisbleWithShowScene(false);
+                                        }),
+                                        unlessLeaving([this] {
+                                            _model->hideModelShowShadow();
+                                            _selectUI->changeThisStyle(DressUp, {});
+                                        }));
             break;
         default:
             break;

@@ -8,6 +8,7 @@
 #include "game/DragOut.h"
 #include "game/ModelTypes.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -47,7 +48,11 @@ public:
     void onSnapshotAfter() override;
     void onSnapshotClosed() override;
     void savedPhotoOnlyWithModel() override;
+    // Nothing while the scene is leaving: no camera sound, no photo layer.
+    void showSnapshot(const char* imageFile) override;
     void resetButtonOnClick() override;
+    // The photo, the reactions and the sparkle still to come in the show are dropped.
+    void onSceneLeaving() override;
     // The forward show effect has opened: the photo, then the reactions.
     virtual void enterDidFinishWithShowScene();
 
@@ -85,18 +90,14 @@ public:
     // Restarts (on) or stops a particle system of the layout; missing ones are skipped.
     void setVisbleWithParticle(const std::string& name, bool on);
 
-    // ----- What tests look at -----
-    ModelLayer* getModel() const { return _model; }
-    SelectUILayer* getSelectUI() const { return _selectUI; }
-    int getStageNo() const { return _stageNo; }
-    int getClickCount() const { return _clickCount; }
-
 private:
     // The open category lets pieces be dragged out onto her.
     bool isFreePieceCategory() const;
     // No second list counts as paused: nothing scrolls.
     bool isSecondListPaused() const;
     void showSceneryIn();
+    // A step of the show effect, skipped once the scene is leaving.
+    std::function<void()> unlessLeaving(std::function<void()> step);
     void arrowOnClick(engine::Node* node);
     bool stageOnWillMoveTo(ZKTouchEvent* event);
     void stopPrincessGreeting();

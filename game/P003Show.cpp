@@ -8,7 +8,6 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
 #include "framework/layout/ZKLayerJson.h"
-#include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 #include "framework/skeleton/ZKSkeletonAnimation.h"
 #include "framework/touch/ZKSprite.h"
@@ -76,11 +75,22 @@ void P003::enterDidFinishWithShowScene() {
 
 void P003::savedPhotoOnlyWithModel() {
     PBase::savedPhotoOnlyWithModel();
+    // A scene fading out would be saved half black, over the oldest photo when all nine are used.
+    if (isLeaving()) return;
     onSnapshotBefore();
-    const std::string path = getSavedToAppPhotoPath();
-    ZKUtils::captureScreen(engine::Director::getInstance()->getRunningScene(), false);
-    if (!ZKUtils::saveLastScreenShot(path, false, false))
-        ZKLog("P003::savedPhotoOnlyWithModel", "the photo could not be written to %s", path.c_str());
+    saveNewPhotoOfScene(engine::Director::getInstance()->getRunningScene());  // logs its own failures
+}
+
+void P003::showSnapshot(const char* imageFile) {
+    if (!isLeaving()) PBase::showSnapshot(imageFile);
+}
+
+void P003::onSceneLeaving() { stopActionByTag(kShowActionTag); }
+
+std::function<void()> P003::unlessLeaving(std::function<void()> step) {
+    return [this, step = std::move(step)] {
+        if (!isLeaving()) step();
+    };
 }
 
 void P003::onSnapshotBefore() {

@@ -5,6 +5,7 @@
 #include "app/Common.h"
 #include "app/Loading.h"
 #include "app/PLoader.h"
+#include "components/QZParentsGate.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Director.h"
 #include "engine/io/UserDefault.h"
@@ -335,6 +336,6 @@ void P004::showButtonOnClick() {
             Common::sound.play("Common:button02");
             const std::string mail = talkText("ShowAddressee") + "|" + talkText("ShowSubject") + "|" +
                                      talkText("ShowContent") + "|" + ZKUtils::saveLastScreenShot(true, false);
-            sendMail(mail);
+            QZParentsGate::guard([mail] { sendMail(mail); });
         });
 }

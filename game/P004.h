@@ -55,12 +55,6 @@ public:
     void showButtonOnClick();
     bool bgSpriteOnWillMoveTo(engine::Node* node, ZKTouchEvent* event);
 
-    // ----- What tests look at -----
-    ZKSprite* getPhotoSprite() const { return _photoSprite; }
-    int getPhotoIndex() const { return _photoIndex; }
-    int getBgStageNo() const { return _bgStageNo; }
-    const std::vector<int>& getPhotoSequence() const { return _photoSequence; }
-
 private:
     // The gallery file of position `index`; empty when the position holds no picture.
     std::string photoPathAt(int index) const;

@@ -88,8 +88,8 @@ void SelectUILayer::createFrameBG(UIStyle style) {
     purgeCachedData();
 }
 
+// Every flight disables her until it ends (its own last step enables her), whoever started it.
 void SelectUILayer::fairyOnClick() {
-    _fairySkeleton->setEnabled(false, true);
     if (_fairySkeleton->getUserString() == kOpenPosition)
         hideSelectFrame(true, {});
     else
@@ -98,6 +98,8 @@ void SelectUILayer::fairyOnClick() {
 
 void SelectUILayer::showSelectFrame(bool, const DoneCallback&) {
     if (!_fairySkeleton || !_frameSprite) return;
+    // Closed for the show, the group has no icons: the frame would open empty and shift the scenery.
+    if (int(_panelStyle) == kShowStyle) return;
     if (!createFirstScrollLayer()) {
         // Open already: close first, then open on the new tables.
         if (_frameSprite->isVisible()) hideSelectFrame(true, [this] { showSelectFrame(true, {}); });
@@ -109,6 +111,7 @@ void SelectUILayer::showSelectFrame(bool, const DoneCallback&) {
         return;
 
     if (_onShownBegin) _onShownBegin(this);
+    _fairySkeleton->setEnabled(false, true);
     _fairySkeleton->playAnimation("aniaAtion", true, 0);
     Common::sound.play("Game:006");
     _frameSprite->setVisible(true);
@@ -134,6 +137,7 @@ void SelectUILayer::hideSelectFrame(bool, const DoneCallback& callback) {
         return;
     }
     if (_onClosedBegin) _onClosedBegin(this);
+    _fairySkeleton->setEnabled(false, true);
     _fairySkeleton->playAnimation("aniaAtion", true, 0);
     std::vector<engine::FiniteTimeAction*> steps{
         engine::MoveTo::create(kFlightSeconds, _fairySkeleton->getSavedPosition()),

@@ -32,7 +32,9 @@ public:
     static SelectUILayer* create(UIStyle style);
     virtual bool init(UIStyle style);
 
-    // The flag is not consulted. Opening ignores its callback; closing calls it once closed.
+    // The flag is not consulted. Opening ignores its callback; closing calls it once closed. The
+    // frame does not open while the panel is closed for the show, and the fairy takes no touch
+    // while she flies either way.
     void showSelectFrame(bool flag, const DoneCallback& callback);
     void hideSelectFrame(bool flag, const DoneCallback& callback);
     // 0-2: close and reopen on that group; kShowStyle: close, then the callback. At most one a second.
@@ -103,6 +105,8 @@ private:
     // ----- Thumbnails -----
     // False when a second list exists.
     bool createSecondScrollLayer(int index);
+    // The second list's clip: its view, ending below the open category's copy.
+    void clipSecondScrollBelowSelectedClone();
     void showSecondFrame(int index);
     void hideSecondFrame();
     // Slides the new second list from its start into place, the lists frozen meanwhile.

@@ -11,6 +11,8 @@
 #include "framework/touch/ZKScrollLayer.h"
 #include "framework/touch/ZKSprite.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kThumbnailX = 140, kThumbnailY = 62;
@@ -35,6 +37,7 @@ bool SelectUILayer::createSecondScrollLayer(int index) {
     _secondScroll = ZKVScrollLayer::create();
     _secondScroll->initWithItems(items, _secondScrollRect, nullptr, false, 180, kPressedGrey, true, false,
                                  true, 25, 60);
+    clipSecondScrollBelowSelectedClone();
     _frameSprite->addChild(_secondScroll, kSecondListZOrder);
     _secondScroll->setScrollFirstLastSpace(0, 50);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -53,6 +56,17 @@ bool SelectUILayer::createSecondScrollLayer(int index) {
     if (_onSecondScrollCreated) _onSecondScrollCreated();
     engine::Director::getInstance()->purgeCachedData();
     return true;
+}
+
+void SelectUILayer::clipSecondScrollBelowSelectedClone() {
+    // The open category's copy reaches down into the top of the view, and its picture does not
+    // cover all of its box: thumbnails scrolled up pass out of sight at its lower edge instead
+    // of showing around it. The view itself (paging, range, touches) stays as it is.
+    engine::Rect clip = _secondScrollRect;
+    if (_selectedClone)
+        clip.size.height =
+            std::min(clip.size.height, _selectedClone->getBoundingBox().getMinY() - clip.getMinY());
+    _secondScroll->setClipArea(clip, true);
 }
 
 void SelectUILayer::showSecondFrame(int index) {

@@ -47,7 +47,6 @@ void CurveTimeline::addFrame(float time) {
     _curves.resize(times.size() * kStride, 0.f);
 }
 
-void CurveTimeline::setLinear(std::size_t frame) { _curves[frame * kStride] = kLinear; }
 void CurveTimeline::setStepped(std::size_t frame) { _curves[frame * kStride] = kStepped; }
 
 void CurveTimeline::setBezier(std::size_t frame, float cx1, float cy1, float cx2, float cy2) {

@@ -66,7 +66,6 @@ public:
 // Timelines whose values blend between keys along a curve.
 class CurveTimeline : public Timeline {
 public:
-    void setLinear(std::size_t frame);
     void setStepped(std::size_t frame);
     // Control points of the segment from `frame` to the next; end points are (0,0) and (1,1).
     void setBezier(std::size_t frame, float cx1, float cy1, float cx2, float cy2);

@@ -42,15 +42,9 @@ public:
     void setTimeScale(float scale) { _timeScale = scale; }
     // Seconds before a waiting entry starts; for a queued entry, measured on the previous entry's track time.
     float getDelay() const { return _delay; }
-    void setDelay(float delay) { _delay = delay; }
-    // Track time at which the entry is cleared (non-looping entries hold their last pose until then).
-    float getTrackEnd() const { return _trackEnd; }
-    void setTrackEnd(float time) { _trackEnd = time; }
-    float getAnimationEnd() const { return _animationEnd; }
 
     // Cross-fade from the previous entry; may be changed before the first update after the entry starts.
     float getMixDuration() const { return _mixDuration; }
-    void setMixDuration(float seconds) { _mixDuration = seconds; }
     float getMixTime() const { return _mixTime; }
     TrackEntry* getMixingFrom() const { return _mixingFrom; }
     TrackEntry* getNext() const { return _next; }
@@ -103,7 +97,6 @@ public:
     void clearTracks();
 
     TrackEntry* getCurrent(int trackIndex) const;
-    int getTrackCount() const { return int(_tracks.size()); }
 
     // Scales every delta; negative runs every track backwards.
     float getTimeScale() const { return _timeScale; }

@@ -17,7 +17,6 @@ public:
     explicit AnimationStateData(const SkeletonData& skeletonData) : _skeletonData(skeletonData) {}
 
     void setDefaultMix(float seconds) { _defaultMix = seconds; }
-    float getDefaultMix() const { return _defaultMix; }
     // False (logged) when either animation does not exist.
     bool setMix(const std::string& from, const std::string& to, float seconds);
     void setMix(const Animation* from, const Animation* to, float seconds);

@@ -37,7 +37,6 @@ public:
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
 
-    Bone* getRootBone() const { return _bones.empty() ? nullptr : _bones.front().get(); }
     Bone* findBone(const std::string& name) const;
     Slot* findSlot(const std::string& name) const;
     IkConstraint* findIkConstraint(const std::string& name) const;

@@ -38,13 +38,6 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& jsonFile
     });
 }
 
-SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const Atlas& atlas,
-                                                         float scale) {
-    return make(new SkeletonAnimation(), [&](SkeletonAnimation* n) {
-        return n->initWithJsonFile(jsonFile, atlas, scale) && n->initAnimation();
-    });
-}
-
 SkeletonAnimation::~SkeletonAnimation() = default;
 
 bool SkeletonAnimation::initAnimation() {
@@ -100,14 +93,11 @@ void SkeletonAnimation::onAnimationStateEvent(TrackEntry* entry, EventType type,
         case EventType::Start:
             call(_startListener, entry);
             break;
-        case EventType::Interrupt:
-            call(_interruptListener, entry);
-            break;
         case EventType::End:
             call(_endListener, entry);
             break;
+        case EventType::Interrupt:
         case EventType::Dispose:
-            call(_disposeListener, entry);
             break;
         case EventType::Complete:
             call(_completeListener, entry);
@@ -122,49 +112,19 @@ void SkeletonAnimation::onTrackEntryEvent(TrackEntry* entry, EventType type, con
     auto it = _trackListeners.find(entry);
     if (it == _trackListeners.end()) return;
     const TrackListeners& l = it->second;
-    switch (type) {
-        case EventType::Start:
-            call(l.start, entry);
-            break;
-        case EventType::Interrupt:
-            call(l.interrupt, entry);
-            break;
-        case EventType::End:
-            call(l.end, entry);
-            break;
-        case EventType::Dispose:
-            call(l.dispose, entry);
-            break;
-        case EventType::Complete:
-            call(l.complete, entry);
-            break;
-        case EventType::Event:
-            call(l.event, entry, event);
-            break;
-    }
+    if (type == EventType::Dispose) call(l.dispose, entry);
+    if (type == EventType::Complete) call(l.complete, entry);
 }
 
 SkeletonAnimation::TrackListeners& SkeletonAnimation::trackListeners(TrackEntry* entry) {
     return _trackListeners[entry];
 }
 
-void SkeletonAnimation::setTrackStartListener(TrackEntry* entry, EntryListener listener) {
-    if (entry) trackListeners(entry).start = std::move(listener);
-}
-void SkeletonAnimation::setTrackInterruptListener(TrackEntry* entry, EntryListener listener) {
-    if (entry) trackListeners(entry).interrupt = std::move(listener);
-}
-void SkeletonAnimation::setTrackEndListener(TrackEntry* entry, EntryListener listener) {
-    if (entry) trackListeners(entry).end = std::move(listener);
-}
 void SkeletonAnimation::setTrackDisposeListener(TrackEntry* entry, EntryListener listener) {
     if (entry) trackListeners(entry).dispose = std::move(listener);
 }
 void SkeletonAnimation::setTrackCompleteListener(TrackEntry* entry, EntryListener listener) {
     if (entry) trackListeners(entry).complete = std::move(listener);
-}
-void SkeletonAnimation::setTrackEventListener(TrackEntry* entry, EventListener listener) {
-    if (entry) trackListeners(entry).event = std::move(listener);
 }
 
 }  // namespace skeletal

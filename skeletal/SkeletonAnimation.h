@@ -21,9 +21,6 @@ public:
     static SkeletonAnimation* createWithData(const SkeletonData* data);
     static SkeletonAnimation* createWithFile(const std::string& jsonFile, const std::string& atlasFile,
                                              float scale = 1);
-    // The JSON read for this node against an atlas the caller keeps alive.
-    static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const Atlas& atlas,
-                                                 float scale = 1);
 
     // Advances the state by delta × time scale, poses the skeleton and updates its world transform.
     void update(float delta) override;
@@ -50,18 +47,12 @@ public:
 
     // For every entry of this node.
     void setStartListener(EntryListener listener) { _startListener = std::move(listener); }
-    void setInterruptListener(EntryListener listener) { _interruptListener = std::move(listener); }
     void setEndListener(EntryListener listener) { _endListener = std::move(listener); }
-    void setDisposeListener(EntryListener listener) { _disposeListener = std::move(listener); }
     void setCompleteListener(EntryListener listener) { _completeListener = std::move(listener); }
     void setEventListener(EventListener listener) { _eventListener = std::move(listener); }
     // For one entry, until it is disposed.
-    void setTrackStartListener(TrackEntry* entry, EntryListener listener);
-    void setTrackInterruptListener(TrackEntry* entry, EntryListener listener);
-    void setTrackEndListener(TrackEntry* entry, EntryListener listener);
     void setTrackDisposeListener(TrackEntry* entry, EntryListener listener);
     void setTrackCompleteListener(TrackEntry* entry, EntryListener listener);
-    void setTrackEventListener(TrackEntry* entry, EventListener listener);
 
     ~SkeletonAnimation() override;
 
@@ -76,15 +67,14 @@ protected:
 
 private:
     struct TrackListeners {
-        EntryListener start, interrupt, end, dispose, complete;
-        EventListener event;
+        EntryListener dispose, complete;
     };
     TrackListeners& trackListeners(TrackEntry* entry);
 
     std::unique_ptr<AnimationStateData> _stateData;
     std::unique_ptr<AnimationState> _state;
     float _timeScale = 1;
-    EntryListener _startListener, _interruptListener, _endListener, _disposeListener, _completeListener;
+    EntryListener _startListener, _endListener, _completeListener;
     EventListener _eventListener;
     std::map<TrackEntry*, TrackListeners> _trackListeners;
 };

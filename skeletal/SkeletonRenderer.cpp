@@ -276,7 +276,8 @@ void SkeletonRenderer::drawTwoColorBatch(std::size_t index) const {
                           &_darkColors[batch.firstVertex]);
     glDrawElements(GL_TRIANGLES, GLsizei(batch.indexCount), GL_UNSIGNED_SHORT, &_indices[batch.firstIndex]);
     glDisableVertexAttribArray(GLProgram::kAttributeDarkColor);
-    renderer->countDrawCall(unsigned(batch.indexCount / 3), unsigned(batch.vertexCount));
+    renderer->countDrawCall(vertices, unsigned(batch.vertexCount), &_indices[batch.firstIndex],
+                            unsigned(batch.indexCount));
 }
 
 }  // namespace skeletal

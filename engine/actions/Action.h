@@ -29,16 +29,11 @@ public:
 
     // The node being changed (not retained: the action manager keeps it alive while it runs).
     Node* getTarget() const { return _target; }
-    void setTarget(Node* target) { _target = target; }
     // The node the action was started on; stays set after stop so that a manager can find it.
     Node* getOriginalTarget() const { return _originalTarget; }
-    void setOriginalTarget(Node* target) { _originalTarget = target; }
 
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
-    // Free for the caller; the engine never reads them.
-    unsigned getFlags() const { return _flags; }
-    void setFlags(unsigned flags) { _flags = flags; }
 
 protected:
     Action() = default;
@@ -52,7 +47,6 @@ protected:
 
 private:
     int _tag = kInvalidTag;
-    unsigned _flags = 0;
     unsigned _runId = 0;
 };
 

@@ -18,8 +18,6 @@ public:
     void stop() override;
     void update(float time) override { _inner->update(easeTime(time)); }
 
-    ActionInterval* getInnerAction() const { return _inner.get(); }
-
 protected:
     // Null (logged) fails.
     bool initWithAction(ActionInterval* action);

@@ -23,10 +23,6 @@ public:
     // Seconds since the start; kept in double so that frame steps add up exactly enough.
     double getElapsed() const { return _elapsed; }
 
-    // A free factor for subclasses that scale their effect.
-    void setAmplitudeRate(float rate) { _amplitudeRate = rate; }
-    float getAmplitudeRate() const { return _amplitudeRate; }
-
 protected:
     // A negative or NaN duration is logged and taken as 0 (the action completes at once).
     bool initWithDuration(float duration);
@@ -38,7 +34,6 @@ protected:
     static std::nullptr_t noReverse(const char* action);
 
     double _elapsed = 0;
-    float _amplitudeRate = 1;
 };
 
 class DelayTime : public ActionInterval {

@@ -25,9 +25,6 @@ public:
     // Driven by a parent, it fits its rounds into its own duration; time 1 ends them all.
     void update(float time) override;
 
-    FiniteTimeAction* getInnerAction() const { return _inner.get(); }
-    unsigned getTimes() const { return _times; }
-
 private:
     // Plays the rounds up to `seconds` since the start.
     void advanceTo(double seconds);
@@ -54,8 +51,6 @@ public:
     // per step.
     void step(float delta) override;
     bool isDone() const override { return false; }
-
-    ActionInterval* getInnerAction() const { return _inner.get(); }
 
 private:
     RefPtr<ActionInterval> _inner;

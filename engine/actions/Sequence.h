@@ -28,8 +28,6 @@ public:
     // crossed; eased time going back re-enters earlier children without restarting them.
     void update(float time) override;
 
-    const RefVector<FiniteTimeAction>& getActions() const { return _actions; }
-
 private:
     // The child that `time` (seconds) falls in: the last whose start time has been reached.
     std::size_t childAt(double time) const;
@@ -57,8 +55,6 @@ public:
     void stop() override;
     // Shorter children hold their end state once done; instants fire on the first update.
     void update(float time) override;
-
-    const RefVector<FiniteTimeAction>& getActions() const { return _actions; }
 
 private:
     RefVector<FiniteTimeAction> _actions;

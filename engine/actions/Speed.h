@@ -19,11 +19,6 @@ public:
     void step(float delta) override { _inner->step(delta * _speed); }
     bool isDone() const override { return _inner->isDone(); }
 
-    // 1 is normal speed, 2 twice as fast, 0 holds the action.
-    float getSpeed() const { return _speed; }
-    void setSpeed(float speed) { _speed = speed; }
-    Action* getInnerAction() const { return _inner.get(); }
-
 private:
     RefPtr<Action> _inner;
     float _speed = 1;

@@ -4,6 +4,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/GLView.h"
 #include "engine/base/Scheduler.h"
+#include "engine/base/StatsDisplay.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/TransitionScene.h"
 #include "engine/platform/Clock.h"
@@ -16,6 +17,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace engine {
 
@@ -83,20 +85,9 @@ void Director::setProjection(Projection projection) {
 
 Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSize() : Size{}; }
 
-// The engine draws at content scale 1: a point of the design is a pixel of a render target.
-Size Director::getWinSizeInPixels() const { return getWinSize(); }
-
 Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size{}; }
 
 Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2{}; }
-
-Vec2 Director::convertToGL(const Vec2& screenPoint) const {
-    return _view ? _view->convertScreenToDesign(screenPoint) : screenPoint;
-}
-
-Vec2 Director::convertToUI(const Vec2& glPoint) const {
-    return _view ? _view->convertDesignToScreen(glPoint) : glPoint;
-}
 
 // --- Scenes ---
 
@@ -184,6 +175,8 @@ void Director::mainLoop() {
 }
 
 void Director::drawScene() {
+    using WallClock = std::chrono::steady_clock;  // real time even on the virtual clock: it measures
+    const WallClock::time_point started = WallClock::now();
     calculateDeltaTime();
     if (!_paused) _scheduler->update(_deltaTime);
     const bool draws = _view && _drawsFrames;
@@ -192,6 +185,17 @@ void Director::drawScene() {
     if (_runningScene) _runningScene->visit(_renderer, AffineTransform::identity(), 0);
     if (draws) {
         _renderer->render();
+        if (_displayStats) {
+            if (!_statsDisplay) _statsDisplay = std::make_unique<StatsDisplay>();
+            StatsDisplay::Figures figures;
+            figures.frameStart = std::chrono::duration<double>(started.time_since_epoch()).count();
+            figures.engineMs = std::chrono::duration<double, std::milli>(WallClock::now() - started).count();
+            figures.drawCalls = _renderer->getFrameStats().drawCalls;
+            figures.textures = _textureCache->getTextureCount();
+            figures.textureBytes = _textureCache->getTextureBytes();
+            _statsDisplay->draw(figures, _renderer);
+            _renderer->render();
+        }
         _view->swapBuffers();
     } else {
         _renderer->clear();
@@ -225,6 +229,7 @@ void Director::reset() {
     _eventDispatcher->removeAllEventListeners();
     _eventDispatcher->setEnabled(true);
     _renderer->clear();
+    _statsDisplay.reset();
     setOpenGLView(nullptr);
     _animating = true;
     _paused = false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,7 @@ class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class StatsDisplay;
 class TextureCache;
 
 class Director {
@@ -50,12 +52,8 @@ public:
 
     // Design size in points.
     Size getWinSize() const;
-    Size getWinSizeInPixels() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    // Screen pixels with y down <-> design points with y up.
-    Vec2 convertToGL(const Vec2& screenPoint) const;
-    Vec2 convertToUI(const Vec2& glPoint) const;
 
     // --- Scenes. The switch happens at the start of the next frame's drawing. ---
     void runWithScene(Scene* scene);
@@ -85,7 +83,7 @@ public:
     // Seconds of the last frame's update.
     float getDeltaTime() const { return _deltaTime; }
     uint64_t getTotalFrames() const { return _totalFrames; }
-    // Stored only: the engine draws no statistics.
+    // Draws the frame figures over the game (StatsDisplay) after every frame while on.
     void setDisplayStats(bool display) { _displayStats = display; }
     bool isDisplayStats() const { return _displayStats; }
 
@@ -115,6 +113,7 @@ private:
     TextureCache* _textureCache;
     Renderer* _renderer;
     GLProgramCache* _programCache;
+    std::unique_ptr<StatsDisplay> _statsDisplay;  // made when first shown; holds GL names
 
     GLView* _view = nullptr;
     Projection _projection = Projection::k2D;

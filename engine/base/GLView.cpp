@@ -44,12 +44,17 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     updateDesignResolution();
 }
 
+void GLView::setLetterboxed(bool letterboxed) {
+    _letterboxed = letterboxed;
+    updateDesignResolution();
+}
+
 void GLView::updateDesignResolution() {
     if (_frameSize.width <= 0 || _frameSize.height <= 0 || _requestedDesignSize.width <= 0) return;
     _designSize = _requestedDesignSize;
     _scaleX = _frameSize.width / _designSize.width;
     _scaleY = _frameSize.height / _designSize.height;
-    switch (_policy) {
+    switch (appliedPolicy()) {
         case ResolutionPolicy::EXACT_FIT:
             break;
         case ResolutionPolicy::NO_BORDER:
@@ -75,13 +80,13 @@ void GLView::updateDesignResolution() {
 }
 
 Size GLView::getVisibleSize() const {
-    if (_policy == ResolutionPolicy::NO_BORDER)
+    if (appliedPolicy() == ResolutionPolicy::NO_BORDER)
         return {_frameSize.width / _scaleX, _frameSize.height / _scaleY};
     return _designSize;
 }
 
 Vec2 GLView::getVisibleOrigin() const {
-    if (_policy != ResolutionPolicy::NO_BORDER) return {};
+    if (appliedPolicy() != ResolutionPolicy::NO_BORDER) return {};
     Size visible = getVisibleSize();
     return {(_designSize.width - visible.width) / 2, (_designSize.height - visible.height) / 2};
 }
@@ -136,6 +141,7 @@ Vec2 GLView::convertDesignToScreen(const Vec2& point) const {
 // --- Touches ---
 
 void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    if (isNativeDialogOpen()) return;
     std::vector<Touch*> began;
     for (int i = 0; i < count; ++i) {
         if (_touches.count(ids[i])) continue;  // already down: a repeated begin is not a new finger
@@ -158,6 +164,7 @@ void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[
 }
 
 void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+    if (isNativeDialogOpen()) return;
     std::vector<Touch*> moved;
     for (int i = 0; i < count; ++i) {
         auto found = _touches.find(ids[i]);
@@ -181,6 +188,7 @@ void GLView::handleTouchesCancel(int count, const intptr_t ids[], const float xs
 
 void GLView::finishTouches(EventTouch::EventCode code, int count, const intptr_t ids[], const float xs[],
                            const float ys[]) {
+    if (isNativeDialogOpen()) return;
     std::vector<Touch*> finished;
     RefVector<Touch> keepAlive;  // the event retains them too, but they leave the map first
     for (int i = 0; i < count; ++i) {
@@ -199,8 +207,35 @@ void GLView::finishTouches(EventTouch::EventCode code, int count, const intptr_t
 }
 
 void GLView::handleKey(EventKeyboard::KeyCode key, bool pressed) {
+    if (isNativeDialogOpen()) return;
+    // A release whose press went elsewhere (to a dialog, before it closed) must not act.
+    if (pressed ? !_keysDown.insert(key).second : _keysDown.erase(key) == 0) return;
     EventKeyboard event(key, pressed);
     dispatch(event);
+}
+
+// --- Native dialogs ---
+
+int GLView::showNativeDialog(const std::string& title, const std::string& text,
+                             const std::vector<std::string>& buttons) {
+    cancelHeldInput();
+    ++_dialogsOpen;
+    int pressed = presentNativeDialog(title, text, buttons);
+    --_dialogsOpen;
+    return pressed;
+}
+
+void GLView::cancelHeldInput() {
+    _keysDown.clear();
+    if (_touches.empty()) return;
+    std::vector<intptr_t> ids;
+    std::vector<float> xs, ys;
+    for (const auto& [id, touch] : _touches) {
+        ids.push_back(id);
+        xs.push_back(touch->getLocationInView().x);
+        ys.push_back(touch->getLocationInView().y);
+    }
+    handleTouchesCancel(static_cast<int>(ids.size()), ids.data(), xs.data(), ys.data());
 }
 
 void GLView::dispatch(Event& event) { Director::getInstance()->getEventDispatcher()->dispatchEvent(&event); }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -44,7 +46,13 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     // The design size in points; FIXED_* policies adapt one side to the frame.
     const Size& getDesignResolutionSize() const { return _designSize; }
+    // The policy asked for, even where the view letterboxes.
     ResolutionPolicy getResolutionPolicy() const { return _policy; }
+    // A letterboxed view shows the whole design, centred, whatever policy was asked for (SHOW_ALL):
+    // a desktop window takes any shape at any moment, and cropping it would hide what the game
+    // placed at the visible edges when it started.
+    void setLetterboxed(bool letterboxed);
+    bool isLetterboxed() const { return _letterboxed; }
     // The part of the design that is on screen, in design points.
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
@@ -71,11 +79,25 @@ public:
     void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
-    // Device keys (back, menu) as keyboard events.
+    // Device keys (back, menu) as keyboard events. A release goes out only after its press did.
     void handleKey(EventKeyboard::KeyCode key, bool pressed);
+
+    // Shows a dialog of the platform over the game and waits for it: the number of the button
+    // pressed (1 the first), or 0 when there is none to show. As on a phone, where the system
+    // dialog takes them, no touch or key reaches the game while it is up; fingers already down
+    // are cancelled and keys already down are forgotten, so nothing of theirs arrives after it.
+    int showNativeDialog(const std::string& title, const std::string& text,
+                         const std::vector<std::string>& buttons);
+    bool isNativeDialogOpen() const { return _dialogsOpen > 0; }
 
 protected:
     GLView() = default;
+
+    // The platform's dialog, modal; 0 (the default) where there is none.
+    virtual int presentNativeDialog(const std::string& title, const std::string& text,
+                                    const std::vector<std::string>& buttons) {
+        return 0;
+    }
 
     // A context sharing this view's textures, not current anywhere; null (the default) where the
     // platform has none. Called on the main thread with the view's context current.
@@ -87,6 +109,8 @@ private:
     static constexpr int kMaxTouches = 10;
 
     void updateDesignResolution();
+    ResolutionPolicy appliedPolicy() const { return _letterboxed ? ResolutionPolicy::SHOW_ALL : _policy; }
+    void cancelHeldInput();
     void finishTouches(EventTouch::EventCode code, int count, const intptr_t ids[], const float xs[],
                        const float ys[]);
     void dispatch(Event& event);
@@ -94,11 +118,14 @@ private:
     Size _frameSize;
     Size _requestedDesignSize, _designSize;
     ResolutionPolicy _policy = ResolutionPolicy::NO_BORDER;
+    bool _letterboxed = false;
     float _scaleX = 1, _scaleY = 1;
     Rect _viewPort;
 
     // Fingers down, by platform id; each Touch gets the lowest free small id (mouse: 0).
     std::map<intptr_t, RefPtr<Touch>> _touches;
+    std::set<EventKeyboard::KeyCode> _keysDown;  // pressed, release not yet sent
+    int _dialogsOpen = 0;
 
     std::vector<std::shared_ptr<GLUploadContext>> _uploadContexts;  // by slot
     bool _uploadContextsRefused = false;  // the platform gave none: not asked again

@@ -282,6 +282,8 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     _impl->settle();
 }
 
+bool Scheduler::isTargetScheduled(const void* target) const { return _impl->findState(target) != nullptr; }
+
 void Scheduler::unscheduleAll() {
     for (auto& entry : _impl->updates) entry->dead = true;
     for (auto& entry : _impl->pendingUpdates) entry->dead = true;

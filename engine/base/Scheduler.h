@@ -51,6 +51,8 @@ public:
 
     // Removes the target's timers and update.
     void unscheduleAllForTarget(void* target);
+    // A timer or the update is scheduled for `target`.
+    bool isTargetScheduled(const void* target) const;
     void unscheduleAll();
 
     // A target's pause state lives while it has something scheduled: `paused` given to schedule

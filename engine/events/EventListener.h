@@ -64,7 +64,6 @@ public:
 
     // A claimed touch, swallowed, is seen by no listener after this one.
     void setSwallowTouches(bool swallow) { _swallowTouches = swallow; }
-    bool isSwallowTouches() const { return _swallowTouches; }
 
     bool checkAvailable() const override { return static_cast<bool>(onTouchBegan); }
 

@@ -80,15 +80,23 @@ FileUtils* FileUtils::getInstance() {
     return &instance;
 }
 
-void FileUtils::setDefaultResourceRootPath(const std::string& root) {
-    std::lock_guard lock(_mutex);
-    _root = withTrailingSlash(root);
-    _fullPathCache.clear();
-}
+void FileUtils::setDefaultResourceRootPath(const std::string& root) { setResourceRootPaths({root}); }
 
 std::string FileUtils::getDefaultResourceRootPath() const {
     std::lock_guard lock(_mutex);
-    return _root;
+    return _roots.empty() ? std::string() : _roots.front();
+}
+
+void FileUtils::setResourceRootPaths(const std::vector<std::string>& roots) {
+    std::lock_guard lock(_mutex);
+    _roots.clear();
+    for (const std::string& root : roots) _roots.push_back(withTrailingSlash(root));
+    _fullPathCache.clear();
+}
+
+std::vector<std::string> FileUtils::getResourceRootPaths() const {
+    std::lock_guard lock(_mutex);
+    return _roots;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
@@ -114,9 +122,15 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 
 std::vector<std::string> FileUtils::candidateFolders() const {
     std::vector<std::string> folders;
-    for (const std::string& path : _searchPaths)
-        folders.push_back(isAbsolutePath(path) ? path : _root + path);
-    folders.push_back(_root);
+    auto add = [&](std::string folder) {
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+    };
+    // An absolute search path is the same folder under every root: it keeps its first place.
+    const std::vector<std::string> roots = _roots.empty() ? std::vector<std::string>{""} : _roots;
+    for (const std::string& root : roots) {
+        for (const std::string& path : _searchPaths) add(isAbsolutePath(path) ? path : root + path);
+        add(root);
+    }
     return folders;
 }
 
@@ -232,15 +246,13 @@ bool FileUtils::writeBytesToFile(const void* bytes, size_t size, const std::stri
         log(kTag, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
         return false;
     }
-    bool ok = writeAll(fd, static_cast<const uint8_t*>(bytes), size) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temporary.c_str(), fullPath.c_str()) != 0) {
-        savedErrno = errno;
-        ok = false;
-    }
-    if (!ok) {
-        log(kTag, "cannot write %s: %s; the old file is kept", fullPath.c_str(), std::strerror(savedErrno));
+    // The errno of the first call that failed: the cause, whatever the later calls leave behind.
+    int cause = 0;
+    if (!writeAll(fd, static_cast<const uint8_t*>(bytes), size) || ::fsync(fd) != 0) cause = errno;
+    if (::close(fd) != 0 && !cause) cause = errno;
+    if (!cause && ::rename(temporary.c_str(), fullPath.c_str()) != 0) cause = errno;
+    if (cause) {
+        log(kTag, "cannot write %s: %s; the old file is kept", fullPath.c_str(), std::strerror(cause));
         ::unlink(temporary.c_str());
         return false;
     }
@@ -268,18 +280,21 @@ std::string FileUtils::getWritablePath() const {
 
 bool FileUtils::createDirectory(const std::string& dirPath) const {
     if (dirPath.empty()) return false;
-    // Each missing folder on the way, 0755 as the game expects of its photo folders.
-    int failure = 0;
+    // Each missing folder on the way, 0755 as the game expects of its photo folders. The first
+    // folder that cannot be made is the cause; the ones below it only fail for want of it.
     for (size_t slash = dirPath.find('/', 1);; slash = dirPath.find('/', slash + 1)) {
         std::string prefix = dirPath.substr(0, slash);
         if (!prefix.empty() && !statIs(prefix, S_IFDIR) && ::mkdir(prefix.c_str(), 0755) != 0 &&
-            errno != EEXIST)
-            failure = errno;
+            !(errno == EEXIST && statIs(prefix, S_IFDIR))) {
+            // EEXIST here means something other than a folder stands in the way.
+            const int cause = errno == EEXIST ? ENOTDIR : errno;
+            log(kTag, "cannot create folder %s: %s (%s)", dirPath.c_str(), std::strerror(cause),
+                prefix.c_str());
+            return false;
+        }
         if (slash == std::string::npos) break;
     }
-    if (statIs(dirPath, S_IFDIR)) return true;
-    log(kTag, "cannot create folder %s: %s", dirPath.c_str(), std::strerror(failure ? failure : ENOTDIR));
-    return false;
+    return true;
 }
 
 bool FileUtils::removeDirectory(const std::string& dirPath) const {

@@ -20,13 +20,20 @@ public:
     // --- Where assets are found. ---
     // The asset folder the host passes; relative search paths and names are looked up below it.
     void setDefaultResourceRootPath(const std::string& root);
+    // The first asset folder (empty when there is none).
     std::string getDefaultResourceRootPath() const;
+    // Several asset folders, the first that holds a file wins: a designer's folder of a few new
+    // files in front of the generated pack overrides it file by file. Each folder is searched
+    // whole (its search paths, then itself) before the next.
+    void setResourceRootPaths(const std::vector<std::string>& roots);
+    std::vector<std::string> getResourceRootPaths() const;
     // Entries end with '/'. Relative entries are below the root, absolute ones stand alone.
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> getSearchPaths() const;
 
-    // An absolute path as it is; a relative name tried in each search path, then in the root.
+    // An absolute path as it is; a relative name tried in each search path, then in the root, for
+    // each root in turn.
     // Empty (and logged) when the file is missing or the name climbs out of the root with "..".
     std::string fullPathForFilename(const std::string& filename) const;
     // Forgets the results of earlier lookups (after the asset folders changed on disk).
@@ -77,7 +84,7 @@ private:
     std::vector<std::string> candidateFolders() const;
 
     mutable std::mutex _mutex;  // guards the paths and the cache
-    std::string _root;
+    std::vector<std::string> _roots;  // each ends with '/'
     std::vector<std::string> _searchPaths;
     std::string _writablePath;
     mutable std::unordered_map<std::string, std::string> _fullPathCache;

@@ -80,9 +80,12 @@ void UserDefault::load() {
     if (problem) {
         // Moved aside rather than overwritten by the next flush: someone may want it back.
         const std::string aside = _filePath + kCorruptSuffix;
-        log(kTag, "%s is corrupt (%s); starting with empty settings, the file is kept as %s",
-            _filePath.c_str(), problem, aside.c_str());
-        files->renameFile(_filePath, aside);
+        if (files->renameFile(_filePath, aside))  // logs its own failure, with the cause
+            log(kTag, "%s is corrupt (%s); starting with empty settings, the file is kept as %s",
+                _filePath.c_str(), problem, aside.c_str());
+        else
+            log(kTag, "%s is corrupt (%s); starting with empty settings, the file could not be put aside",
+                _filePath.c_str(), problem);
         return;
     }
     pugi::xml_node root = document.child(kRootName);

@@ -14,7 +14,6 @@ struct AffineTransform {
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    constexpr Vec2 applyToVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
 
     // this ∘ other: apply `other` first, then this.
     constexpr AffineTransform operator*(const AffineTransform& o) const {

@@ -17,7 +17,6 @@ struct Size {
     constexpr Size operator*(float s) const { return {width * s, height * s}; }
     constexpr Size operator/(float s) const { return {width / s, height / s}; }
     constexpr bool operator==(const Size&) const = default;
-    constexpr Vec2 toVec2() const { return {width, height}; }
 };
 
 struct Rect {

@@ -27,7 +27,6 @@ struct Vec2 {
     constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
     constexpr float cross(Vec2 o) const { return x * o.y - y * o.x; }
     float length() const { return std::sqrt(x * x + y * y); }
-    constexpr float lengthSquared() const { return x * x + y * y; }
     float distance(Vec2 o) const { return (*this - o).length(); }
     Vec2 normalized() const { float l = length(); return l > 0 ? Vec2{x / l, y / l} : Vec2{}; }
     // Angle of the vector from the +x axis in radians, counter-clockwise.

@@ -29,12 +29,10 @@ public:
     // and drawn there too, where it must land on the same spot: a node holds one set of vertices
     // per frame. A stencil without a parent follows this node's lifecycle.
     void setStencil(Node* stencil);
-    Node* getStencil() const { return _stencil; }
 
     // Fragments of the stencil whose alpha (0–1) is at most the threshold leave no mark. 1, the
     // default, tests nothing: the stencil's whole geometry counts.
     void setAlphaThreshold(float threshold);
-    float getAlphaThreshold() const { return _alphaThreshold; }
 
     // Inverted, the children show only where the stencil does not draw.
     void setInverted(bool inverted) { _inverted = inverted; }

@@ -57,7 +57,6 @@ public:
     bool setTTFConfig(const TTFConfig& config);
     const TTFConfig& getTTFConfig() const { return _ttfConfig; }
     bool setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffset = Vec2());
-    const std::string& getBMFontFilePath() const { return _bmFontPath; }
     // These switch the label to its system font.
     void setSystemFontName(const std::string& fontName);
     const std::string& getSystemFontName() const { return _systemFontName; }
@@ -73,11 +72,8 @@ public:
     // --- Area and alignment. A zero side of the dimensions follows the text. ---
     void setDimensions(float width, float height);
     const Size& getDimensions() const { return _dimensions; }
-    void setWidth(float width) { setDimensions(width, _dimensions.height); }
-    void setHeight(float height) { setDimensions(_dimensions.width, height); }
     // Wraps lines longer than this when the dimensions have no width; 0 for no wrapping.
     void setMaxLineWidth(float width);
-    float getMaxLineWidth() const { return _maxLineWidth; }
     void setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }
     void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
     void setHorizontalAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, _vAlignment); }

@@ -98,36 +98,6 @@ bool LayerGradient::init(const Color4B& start, const Color4B& end, const Vec2& v
     return LayerColor::init(Color4B(255, 255, 255, 255));
 }
 
-void LayerGradient::setStartColor(const Color3B& color) {
-    _startColor = color;
-    updateColor();
-}
-
-void LayerGradient::setEndColor(const Color3B& color) {
-    _endColor = color;
-    updateColor();
-}
-
-void LayerGradient::setStartOpacity(uint8_t opacity) {
-    _startOpacity = opacity;
-    updateColor();
-}
-
-void LayerGradient::setEndOpacity(uint8_t opacity) {
-    _endOpacity = opacity;
-    updateColor();
-}
-
-void LayerGradient::setVector(const Vec2& vector) {
-    _vector = vector;
-    updateColor();
-}
-
-void LayerGradient::setCompressedInterpolation(bool compressed) {
-    _compressedInterpolation = compressed;
-    updateColor();
-}
-
 // Each corner, as a point of the square [-1, 1]², weighs the start colour by how far it lies
 // against the gradient's direction. Compressed, the direction is stretched so that the corners
 // along it reach exactly the start and end colours.

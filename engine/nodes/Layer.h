@@ -52,20 +52,12 @@ public:
     using LayerColor::init;
     bool init(const Color4B& start, const Color4B& end, const Vec2& vector);
 
-    void setStartColor(const Color3B& color);
     const Color3B& getStartColor() const { return _startColor; }
-    void setEndColor(const Color3B& color);
     const Color3B& getEndColor() const { return _endColor; }
-    void setStartOpacity(uint8_t opacity);
     uint8_t getStartOpacity() const { return _startOpacity; }
-    void setEndOpacity(uint8_t opacity);
     uint8_t getEndOpacity() const { return _endOpacity; }
     // Direction of the gradient; (0, -1), downwards, by default.
-    void setVector(const Vec2& vector);
     const Vec2& getVector() const { return _vector; }
-    // When set (the default), the whole gradient fits inside the layer even along a diagonal.
-    void setCompressedInterpolation(bool compressed);
-    bool isCompressedInterpolation() const { return _compressedInterpolation; }
 
 protected:
     void updateColor() override;

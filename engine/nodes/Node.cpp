@@ -43,7 +43,6 @@ bool Node::init() { return true; }
 
 Node::~Node() {
     for (auto& [owner, observer] : std::exchange(_destructionObservers, {})) observer();
-    if (_userObject) _userObject->release();
     for (Node* child : _children) child->_parent = nullptr;
     _eventDispatcher->removeEventListenersForTarget(this);
     _actionManager->removeAllActionsFromTarget(this);
@@ -179,10 +178,6 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + _anchorPointInPoints);
-}
-
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-    return convertToNodeSpace(touch->getLocation());
 }
 
 Rect Node::getBoundingBox() const {
@@ -345,12 +340,6 @@ void Node::setDestructionObserver(const void* owner, std::function<void()> obser
 
 void Node::removeDestructionObserver(const void* owner) {
     std::erase_if(_destructionObservers, [owner](const auto& entry) { return entry.first == owner; });
-}
-
-void Node::setUserObject(Ref* object) {
-    if (object) object->retain();
-    if (_userObject) _userObject->release();
-    _userObject = object;
 }
 
 // --- Look ---

@@ -51,7 +51,6 @@ public:
     // Anchor as a fraction of the content size; (0.5, 0.5) is the middle.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
-    const Vec2& getAnchorPointInPoints() const { return _anchorPointInPoints; }
     // When set, the position places the node's origin rather than its anchor (layers and scenes).
     virtual void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
@@ -112,8 +111,6 @@ public:
     // Grows with every change that can change the draw order of any tree: children added, removed
     // or reordered, a global z-order set.
     static uint64_t drawOrderChanges();
-    // Insertion counter that keeps z-order ties stable.
-    unsigned getOrderOfArrival() const { return _orderOfArrival; }
 
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
@@ -130,9 +127,6 @@ public:
     // pointer to it (a skeleton's bound nodes). One per owner: setting again replaces it.
     void setDestructionObserver(const void* owner, std::function<void()> observer);
     void removeDestructionObserver(const void* owner);
-
-    void setUserObject(Ref* object);
-    Ref* getUserObject() const { return _userObject; }
 
     // --- Look. ---
     virtual void setVisible(bool visible) { _visible = visible; }
@@ -173,7 +167,6 @@ public:
     // its own tree (into a render texture, as if at the root).
     void invalidateTransform() { markTransformDirty(); }
     virtual const AffineTransform& getNodeToParentTransform() const;
-    AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
@@ -181,7 +174,6 @@ public:
     // The same, measured from the anchor point instead of the origin.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
-    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     // The content rectangle in the parent's space.
     virtual Rect getBoundingBox() const;
 
@@ -257,7 +249,6 @@ protected:
     int _actionTag = 0;
     std::string _name;
     void* _userData = nullptr;
-    Ref* _userObject = nullptr;
 
     bool _visible = true;
     uint8_t _realOpacity = 255, _displayedOpacity = 255;

@@ -45,13 +45,11 @@ public:
     int getTotalParticles() const { return _simulation.config().maxParticles; }
     void setTotalParticles(int count) { _simulation.setTotalParticles(count); }
     void setPositionType(ParticlePositionType type) { _simulation.config().positionType = type; }
-    ParticlePositionType getPositionType() const { return _simulation.config().positionType; }
     // Seconds; ParticleSystemConfig::kDurationInfinity emits for ever.
     void setDuration(float seconds) { _simulation.config().duration = seconds; }
     float getDuration() const { return _simulation.config().duration; }
     // Particles per second.
     void setEmissionRate(float rate) { _simulation.config().emissionRate = rate; }
-    float getEmissionRate() const { return _simulation.config().emissionRate; }
     // As the file's factors mean them for straight colours; with a premultiplied picture a
     // source factor of GL_SRC_ALPHA is drawn as GL_ONE over premultiplied colours, which looks the same.
     void setBlendFunc(const BlendFunc& blend) { _simulation.config().blend = blend; }
@@ -64,7 +62,6 @@ public:
     Texture2D* getTexture() const { return _texture.get(); }
     // The full path of the file, empty for a system made in code.
     const std::string& getFileName() const { return _fileName; }
-    std::span<const Particle> getParticles() const { return _simulation.particles(); }
 
     void onEnter() override;
     void onExit() override;

@@ -27,8 +27,6 @@ public:
     // The middle slice in points from the picture's top left.
     void setCapInsets(const Rect& capInsets);
     const Rect& getCapInsets() const { return _capInsets; }
-    // Same as setContentSize.
-    void setPreferredSize(const Size& size) { setContentSize(size); }
     const Size& getOriginalSize() const { return _originalSize; }
     void setSpriteFrame(SpriteFrame* frame);
     // The picture being sliced (copies of the sprite share it).

@@ -49,8 +49,6 @@ public:
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     const Rect& getTextureRect() const { return _rect; }
     bool isTextureRectRotated() const { return _rectRotated; }
-    // Trim offset of the current frame (0 for a whole picture).
-    const Vec2& getOffsetPosition() const { return _unflippedOffset; }
 
     // Texture, rect, rotation, offset and size from the frame. Null is ignored (logged).
     void setSpriteFrame(SpriteFrame* frame);

@@ -27,13 +27,9 @@ public:
     Texture2D* getTexture() const { return _texture.get(); }
     void setTexture(Texture2D* texture) { _texture = texture; }
     const Rect& getRect() const { return _rect; }
-    void setRect(const Rect& rect) { _rect = rect; }
     bool isRotated() const { return _rotated; }
-    void setRotated(bool rotated) { _rotated = rotated; }
     const Vec2& getOffset() const { return _offset; }
-    void setOffset(const Vec2& offset) { _offset = offset; }
     const Size& getOriginalSize() const { return _originalSize; }
-    void setOriginalSize(const Size& size) { _originalSize = size; }
 
 private:
     RefPtr<Texture2D> _texture;

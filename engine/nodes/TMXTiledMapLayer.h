@@ -30,8 +30,6 @@ public:
     ~TMXLayer() override;
 
     const std::string& getLayerName() const { return _layerName; }
-    // In tiles.
-    Size getLayerSize() const { return {float(_width), float(_height)}; }
     // The global id at (column, row), rows from the top as in the file, flip flags removed; 0 for
     // an empty cell or one outside the layer.
     uint32_t getTileGIDAt(int column, int row) const;

@@ -103,6 +103,14 @@ EglHeadlessContext::~EglHeadlessContext() {
     eglTerminate(_display);
 }
 
+EglHeadlessContext::PbufferLimits EglHeadlessContext::pbufferLimits() const {
+    PbufferLimits limits;
+    eglGetConfigAttrib(_display, _config, EGL_MAX_PBUFFER_WIDTH, &limits.width);
+    eglGetConfigAttrib(_display, _config, EGL_MAX_PBUFFER_HEIGHT, &limits.height);
+    eglGetConfigAttrib(_display, _config, EGL_MAX_PBUFFER_PIXELS, &limits.pixels);
+    return limits;
+}
+
 EGLSurface EglHeadlessContext::createSurface(int width, int height) {
     const EGLint attributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface surface = eglCreatePbufferSurface(_display, _config, attributes);

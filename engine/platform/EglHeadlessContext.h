@@ -20,10 +20,17 @@ public:
     EglHeadlessContext(const EglHeadlessContext&) = delete;
     EglHeadlessContext& operator=(const EglHeadlessContext&) = delete;
 
+    // The largest pbuffer the config offers as EGL states it; 0 where it states nothing. Drivers
+    // may hand out bigger ones, at a cost in memory nobody asked for.
+    struct PbufferLimits {
+        int width = 0, height = 0, pixels = 0;
+    };
+    PbufferLimits pbufferLimits() const;
     // A surface of `width` x `height` pixels; EGL_NO_SURFACE (logged) on failure.
     EGLSurface createSurface(int width, int height);
     void destroySurface(EGLSurface surface);
-    // Makes the context current on `surface` for this thread.
+    // Makes the context current on `surface` for this thread (EGL_NO_SURFACE: on none, where the
+    // driver allows it, to ask GL questions before any surface exists).
     bool makeCurrent(EGLSurface surface);
     void swapBuffers(EGLSurface surface);
     // A context in this one's share group, for a loading thread; it keeps this context alive.

@@ -52,6 +52,7 @@ bool GLProgram::init(const std::string& vertexSource, const std::string& fragmen
     glBindAttribLocation(_program, kAttributeColor, kAttributeNameColor);
     glBindAttribLocation(_program, kAttributeTexCoord, kAttributeNameTexCoord);
     glBindAttribLocation(_program, kAttributeDarkColor, kAttributeNameDarkColor);
+    glBindAttribLocation(_program, kAttributeTextureSlot, kAttributeNameTextureSlot);
     glLinkProgram(_program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);

@@ -20,12 +20,14 @@ public:
         kAttributePosition = 0,
         kAttributeColor = 1,
         kAttributeTexCoord = 2,
-        kAttributeDarkColor = 3
+        kAttributeDarkColor = 3,
+        kAttributeTextureSlot = 4
     };
     static constexpr const char* kAttributeNamePosition = "a_position";
     static constexpr const char* kAttributeNameColor = "a_color";
     static constexpr const char* kAttributeNameTexCoord = "a_texCoord";
     static constexpr const char* kAttributeNameDarkColor = "a_darkColor";
+    static constexpr const char* kAttributeNameTextureSlot = "a_textureSlot";
     // The projection (points to clip space) and the texture sampler (unit 0).
     static constexpr const char* kUniformProjection = "u_MVPMatrix";
     static constexpr const char* kUniformTexture = "u_texture";
@@ -50,10 +52,17 @@ public:
     void setUniform(const std::string& name, const Mat4& value) const;
     void setProjection(const Mat4& projection) const;
 
+    // A program that draws exactly as this one, but with its texture chosen per vertex through
+    // kAttributeTextureSlot; the renderer then batches triangles of several textures together.
+    // Null when there is none. Retained.
+    void setTextureSlotsVariant(GLProgram* variant) { _textureSlotsVariant = variant; }
+    GLProgram* getTextureSlotsVariant() const { return _textureSlotsVariant.get(); }
+
 private:
     GLuint _program = 0;
     GLint _projectionLocation = -1;
     mutable std::unordered_map<std::string, GLint> _uniforms;
+    RefPtr<GLProgram> _textureSlotsVariant;
 };
 
 }  // namespace engine

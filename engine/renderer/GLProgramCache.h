@@ -34,14 +34,19 @@ public:
     GLProgram* getProgram(const std::string& name);
     // Registers (or replaces, dropping the built program) the sources of `name`.
     void addProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
+    // Gives the program `name` a variant that draws the same with the texture chosen per vertex
+    // (see GLProgram::getTextureSlotsVariant), built with it. Its samplers are u_textures[0 …].
+    void addTextureSlotsVariant(const std::string& name, const std::string& vertexSource,
+                                const std::string& fragmentSource);
     bool hasProgram(const std::string& name) const { return _sources.count(name) != 0; }
-    // Forgets the built programs (their GL context is gone); they rebuild on next use.
-    void releasePrograms();
 
 private:
     struct Sources {
         std::string vertex, fragment;
+        std::string slotsVertex, slotsFragment;  // empty: no texture-slots variant
     };
+    void attachTextureSlotsVariant(GLProgram& program, const Sources& sources) const;
+
     std::unordered_map<std::string, Sources> _sources;
     std::unordered_map<std::string, RefPtr<GLProgram>> _programs;
 };

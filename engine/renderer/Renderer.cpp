@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <string>
 
 namespace engine {
 
@@ -19,6 +20,15 @@ namespace {
 
 // 16-bit indices: one draw call holds at most this many vertices.
 constexpr std::size_t kMaxBatchVertices = std::numeric_limits<uint16_t>::max();
+
+// Mesa's CPU rasterizers; a GPU driver names its hardware.
+bool drawsInSoftware() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!name) return false;
+    const std::string renderer = name;
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("swrast") != std::string::npos;
+}
 
 bool byGlobalZ(const RenderCommand* a, const RenderCommand* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); }
 
@@ -31,6 +41,12 @@ Renderer::~Renderer() {
     // renderer goes before the view.
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
+    if (_slotBuffer) glDeleteBuffers(1, &_slotBuffer);
+}
+
+void Renderer::setGLView(GLView* view) {
+    _view = view;
+    if (view) _textureBatching = !drawsInSoftware();
 }
 
 void Renderer::addCommand(RenderCommand* command) { _queues[static_cast<std::size_t>(_queueStack.back())].push_back(command); }
@@ -59,6 +75,7 @@ void Renderer::render() {
     if (_queueStack.size() != 1) log("Renderer", "render with %zu groups still pushed", _queueStack.size() - 1);
     _stats = {};
     ensureBuffers();
+    readViewport();
     processQueue(0);
     flush();
     _lastStats = _stats;
@@ -73,6 +90,7 @@ void Renderer::renderGroup(const GroupCommand& group) {
         return;
     }
     ensureBuffers();
+    readViewport();
     processQueue(id);
     flush();
     // Queues from `id` on were all opened inside the group (ids are handed out in order).
@@ -84,6 +102,7 @@ void Renderer::ensureBuffers() {
     if (_vertexBuffer) return;
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
+    glGenBuffers(1, &_slotBuffer);
 }
 
 void Renderer::processQueue(int queueId) {
@@ -114,16 +133,40 @@ void Renderer::appendTriangles(const TrianglesCommand& command) {
         log("Renderer", "a command of %u vertices exceeds one draw call; skipped", triangles.vertexCount);
         return;
     }
-    Batch material{command.getTextureName(), _programOverride ? _programOverride : command.getProgram(),
-                   command.getBlendFunc(), _programOverride ? nullptr : command.getUniforms()};
-    bool sameMaterial = material.texture == _batch.texture && material.program == _batch.program &&
-                        material.blend == _batch.blend && sameUniforms(material.uniforms, _batch.uniforms);
-    if (_indexCount > 0 && (!sameMaterial || _vertexCount + triangles.vertexCount > kMaxBatchVertices)) flush();
-    _batch = material;
+    // A stencil pass's override draws one texture a call: its alpha test has no variant.
+    GLProgram* program = _programOverride ? _programOverride : command.getProgram();
+    GLProgram* slotted = _textureBatching && !_programOverride ? program->getTextureSlotsVariant() : nullptr;
+    const UniformValues* uniforms = _programOverride ? nullptr : command.getUniforms();
+    GLProgram* drawing = slotted ? slotted : program;
+    const GLuint texture = command.getTextureName();
+    if (_indexCount > 0) {
+        bool sameMaterial = drawing == _batch.program && command.getBlendFunc() == _batch.blend &&
+                            sameUniforms(uniforms, _batch.uniforms) &&
+                            (slotted || texture == _batch.textures[0]);
+        if (!sameMaterial || _vertexCount + triangles.vertexCount > kMaxBatchVertices) flush();
+    }
+    int slot = _indexCount > 0 && slotted ? textureSlotFor(texture) : 0;
+    if (slot < 0) {
+        flush();  // every unit is taken
+        slot = 0;
+    }
+    if (_indexCount == 0) {
+        _batch.program = drawing;
+        _batch.slotted = slotted != nullptr;
+        _batch.blend = command.getBlendFunc();
+        _batch.uniforms = uniforms;
+        _batch.textures[0] = texture;
+        _batch.textureCount = 1;
+    }
 
     if (_vertices.size() < _vertexCount + triangles.vertexCount) _vertices.resize(_vertexCount + triangles.vertexCount);
     if (_indices.size() < _indexCount + triangles.indexCount) _indices.resize(_indexCount + triangles.indexCount);
     std::copy_n(triangles.vertices, triangles.vertexCount, _vertices.begin() + static_cast<std::ptrdiff_t>(_vertexCount));
+    if (_batch.slotted) {
+        if (_textureSlots.size() < _vertices.size()) _textureSlots.resize(_vertices.size());
+        std::fill_n(_textureSlots.begin() + static_cast<std::ptrdiff_t>(_vertexCount), triangles.vertexCount,
+                    static_cast<float>(slot));
+    }
     auto offset = static_cast<uint16_t>(_vertexCount);
     uint16_t* out = _indices.data() + _indexCount;
     for (unsigned i = 0; i < triangles.indexCount; ++i) out[i] = static_cast<uint16_t>(triangles.indices[i] + offset);
@@ -132,14 +175,39 @@ void Renderer::appendTriangles(const TrianglesCommand& command) {
     _batchQuads += command.getQuadCount();
 }
 
+int Renderer::textureSlotFor(GLuint texture) {
+    for (int i = 0; i < _batch.textureCount; ++i)
+        if (_batch.textures[i] == texture) return i;
+    if (_textureUnits == 0) {
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+        _textureUnits = std::clamp(int(units), 1, shaders::kTextureSlots);
+    }
+    if (_batch.textureCount == _textureUnits) return -1;
+    _batch.textures[_batch.textureCount] = texture;
+    return _batch.textureCount++;
+}
+
+void Renderer::setTextureBatching(bool enabled) {
+    flush();
+    _textureBatching = enabled;
+}
+
+// The last unit bound is 0, the one every other drawer expects active.
+void Renderer::bindBatchTextures() const {
+    for (int i = _batch.textureCount - 1; i >= 0; --i) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, _batch.textures[i]);
+    }
+}
+
 void Renderer::flush() {
     if (_indexCount == 0) return;
     ensureBuffers();
     _batch.program->use();
     _batch.program->setProjection(getProjection());
     if (_batch.uniforms) _batch.uniforms->applyTo(*_batch.program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, _batch.texture);
+    bindBatchTextures();
     if (_batch.blend == BlendFunc::DISABLE) {
         glDisable(GL_BLEND);
     } else {
@@ -149,6 +217,13 @@ void Renderer::flush() {
         glBlendFuncSeparate(_batch.blend.src, _batch.blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
+    if (_batch.slotted) {
+        glBindBuffer(GL_ARRAY_BUFFER, _slotBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(float) * _vertexCount), _textureSlots.data(),
+                     GL_STREAM_DRAW);
+        glEnableVertexAttribArray(GLProgram::kAttributeTextureSlot);
+        glVertexAttribPointer(GLProgram::kAttributeTextureSlot, 1, GL_FLOAT, GL_FALSE, 0, nullptr);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V2F_C4B_T2F) * _vertexCount), _vertices.data(),
                  GL_STREAM_DRAW);
@@ -166,16 +241,34 @@ void Renderer::flush() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * _indexCount), _indices.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indexCount), GL_UNSIGNED_SHORT, nullptr);
+    if (_batch.slotted) glDisableVertexAttribArray(GLProgram::kAttributeTextureSlot);
     // Leave no buffer bound: code drawing from client memory must not read through ours.
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 
-    ++_stats.drawCalls;
-    _stats.triangles += static_cast<unsigned>(_indexCount / 3);
-    _stats.vertices += static_cast<unsigned>(_vertexCount);
+    countDrawCall(_vertices.data(), static_cast<unsigned>(_vertexCount), _indices.data(),
+                  static_cast<unsigned>(_indexCount));
     _stats.quads += _batchQuads;
+    _totals.quads += _batchQuads;
     _vertexCount = _indexCount = 0;
     _batchQuads = 0;
+}
+
+void Renderer::countDrawCall(const V2F_C4B_T2F* vertices, unsigned vertexCount, const uint16_t* indices,
+                             unsigned indexCount) {
+    const double pixels = filledPixels(vertices, indices, indexCount, getProjection(), _viewport);
+    for (FrameStats* stats : {&_stats, &_totals}) {
+        ++stats->drawCalls;
+        stats->triangles += indexCount / 3;
+        stats->vertices += vertexCount;
+        stats->pixelsFilled += pixels;
+    }
+}
+
+void Renderer::readViewport() {
+    GLint box[4];
+    glGetIntegerv(GL_VIEWPORT, box);
+    _viewport = {float(box[0]), float(box[1]), float(box[2]), float(box[3])};
 }
 
 void Renderer::pushCullArea(const Rect& area) {
@@ -270,6 +363,7 @@ void Renderer::pushViewport(int x, int y, int width, int height) {
     glGetIntegerv(GL_VIEWPORT, previous.box);
     _viewports.push_back(previous);
     glViewport(x, y, width, height);
+    _viewport = {float(x), float(y), float(width), float(height)};
 }
 
 void Renderer::popViewport() {
@@ -280,6 +374,7 @@ void Renderer::popViewport() {
     flush();
     const Viewport& previous = _viewports.back();
     glViewport(previous.box[0], previous.box[1], previous.box[2], previous.box[3]);
+    _viewport = {float(previous.box[0]), float(previous.box[1]), float(previous.box[2]), float(previous.box[3])};
     _viewports.pop_back();
 }
 

@@ -1,5 +1,6 @@
 // Renderer.h — collects the render commands of a visit and draws them: sorted by global z-order,
-// consecutive triangles of one texture, program and blend function merged into one draw call.
+// consecutive triangles of one program and blend function merged into one draw call, across up
+// to kTextureSlots textures where the program has a texture-slots variant, else of one texture.
 // Also keeps the scissor, projection and viewport stacks that clipping nodes and render targets
 // push while the frame renders. Owned by the director; main thread only.
 #pragma once
@@ -7,6 +8,8 @@
 #include "engine/math/Geometry.h"
 #include "engine/math/Mat4.h"
 #include "engine/renderer/BlendFunc.h"
+#include "engine/renderer/FillArea.h"
+#include "engine/renderer/Shaders.h"
 #include "engine/renderer/Vertex.h"
 
 #include <GLES2/gl2.h>
@@ -30,6 +33,9 @@ public:
         unsigned triangles = 0;
         unsigned quads = 0;  // of the triangles, those submitted as quads
         unsigned vertices = 0;
+        // Pixels the GPU was asked to fill: every triangle cut to the viewport it was drawn in
+        // (screen, stencil and render-texture passes alike; clears are not counted).
+        double pixelsFilled = 0;
     };
 
     Renderer();
@@ -37,8 +43,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Not retained; the director sets it with its view. Scissor rectangles go through it.
-    void setGLView(GLView* view) { _view = view; }
+    // Not retained; the director sets it with its view (its context current). Scissor rectangles
+    // go through it. A new view also chooses whether to batch across textures: not on a software
+    // rasterizer, which pays for every sampler of the texture-slots program on every fragment.
+    void setGLView(GLView* view);
 
     // --- Queuing, during a visit. The command must stay alive until render(). ---
     void addCommand(RenderCommand* command);
@@ -57,13 +65,15 @@ public:
     // Draws what is batched so far. Custom commands get this for free; direct GL users call it.
     void flush();
     const FrameStats& getFrameStats() const { return _lastStats; }
-    // Custom commands that draw triangles themselves count them here, so that the frame's figures
-    // include them.
-    void countDrawCall(unsigned triangles, unsigned vertices) {
-        ++_stats.drawCalls;
-        _stats.triangles += triangles;
-        _stats.vertices += vertices;
-    }
+    // Everything drawn since the renderer was made, never reset: the difference over a frame also
+    // holds what render targets drew outside the frame's own render().
+    const FrameStats& getTotalStats() const { return _totals; }
+    // Off, every texture change starts a draw call; the picture is the same either way.
+    void setTextureBatching(bool enabled);
+    // Custom commands that draw triangles themselves (with the current projection and viewport)
+    // count them here, so that the frame's figures include them.
+    void countDrawCall(const V2F_C4B_T2F* vertices, unsigned vertexCount, const uint16_t* indices,
+                       unsigned indexCount);
 
     // --- Culling, during a visit. A clip whose area is known while visiting pushes it (in the
     // space the visit's transforms lead to); what lies wholly outside would be cut away, so a
@@ -100,18 +110,24 @@ public:
 
 private:
     struct Batch {
-        GLuint texture = 0;
-        GLProgram* program = nullptr;
+        GLuint textures[shaders::kTextureSlots] = {};  // unit i holds textures[i]
+        int textureCount = 0;
+        GLProgram* program = nullptr;  // the program drawn with (a texture-slots variant or not)
+        bool slotted = false;          // the vertices carry their texture's unit
         BlendFunc blend;
         const UniformValues* uniforms = nullptr;  // the first command's; the batch's share them
     };
     struct Viewport {
         GLint box[4];  // x, y, width, height as GL reports them
     };
+    void readViewport();
 
     void ensureBuffers();
     void processQueue(int queueId);
     void appendTriangles(const TrianglesCommand& command);
+    // The unit `texture` takes in the open slotted batch, or -1 when every unit is taken.
+    int textureSlotFor(GLuint texture);
+    void bindBatchTextures() const;
 
     GLView* _view = nullptr;
     std::vector<std::vector<RenderCommand*>> _queues;  // 0 is the frame's; the rest belong to groups
@@ -121,10 +137,13 @@ private:
     // The batch: contiguous arrays kept across frames so that a steady frame allocates nothing.
     std::vector<V2F_C4B_T2F> _vertices;
     std::vector<uint16_t> _indices;
+    std::vector<float> _textureSlots;  // per vertex, when the batch is slotted
     std::size_t _vertexCount = 0, _indexCount = 0;
     unsigned _batchQuads = 0;
     Batch _batch;
-    GLuint _vertexBuffer = 0, _indexBuffer = 0;
+    GLuint _vertexBuffer = 0, _indexBuffer = 0, _slotBuffer = 0;
+    bool _textureBatching = true;
+    int _textureUnits = 0;  // usable by a slotted batch; asked of GL once
 
     struct Scissor {
         Rect rect;           // in the points of the target it was pushed in
@@ -143,10 +162,11 @@ private:
     GLint _scissorBoxBefore[4] = {};
     std::vector<Mat4> _projections;
     std::vector<Viewport> _viewports;
+    PixelBox _viewport;  // the one drawn into now, for the fill count
     GLProgram* _programOverride = nullptr;  // not retained: programs live in the cache
     int _stencilLevel = 0;
 
-    FrameStats _stats, _lastStats;
+    FrameStats _stats, _lastStats, _totals;
 };
 
 }  // namespace engine

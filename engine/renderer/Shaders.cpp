@@ -27,6 +27,52 @@ void main() {
 }
 )";
 
+const char* const kPositionTextureColorSlotsVertex = R"(
+attribute vec2 a_position;
+attribute vec4 a_color;
+attribute vec2 a_texCoord;
+attribute float a_textureSlot;
+uniform mat4 u_MVPMatrix;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump float v_textureSlot;
+void main() {
+    gl_Position = u_MVPMatrix * vec4(a_position, 0.0, 1.0);
+    v_color = a_color;
+    v_texCoord = a_texCoord;
+    v_textureSlot = a_textureSlot;
+}
+)";
+
+// Samplers can only be indexed by constants here, hence the search; the slot is the same on every
+// vertex of a triangle, so its interpolation only needs halfway bounds.
+const char* const kPositionTextureColorSlotsFragment = R"(
+precision mediump float;
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+varying mediump float v_textureSlot;
+uniform sampler2D u_textures[8];
+vec4 texel() {
+    if (v_textureSlot < 3.5) {
+        if (v_textureSlot < 1.5) {
+            if (v_textureSlot < 0.5) return texture2D(u_textures[0], v_texCoord);
+            return texture2D(u_textures[1], v_texCoord);
+        }
+        if (v_textureSlot < 2.5) return texture2D(u_textures[2], v_texCoord);
+        return texture2D(u_textures[3], v_texCoord);
+    }
+    if (v_textureSlot < 5.5) {
+        if (v_textureSlot < 4.5) return texture2D(u_textures[4], v_texCoord);
+        return texture2D(u_textures[5], v_texCoord);
+    }
+    if (v_textureSlot < 6.5) return texture2D(u_textures[6], v_texCoord);
+    return texture2D(u_textures[7], v_texCoord);
+}
+void main() {
+    gl_FragColor = v_color * texel();
+}
+)";
+
 const char* const kPositionTextureTwoColorVertex = R"(
 attribute vec2 a_position;
 attribute vec4 a_color;

@@ -8,6 +8,11 @@ namespace engine::shaders {
 extern const char* const kPositionTextureColorVertex;
 // Samples u_texture and multiplies by the vertex colour.
 extern const char* const kPositionTextureColorFragment;
+// The same drawing with the texture picked per vertex: a_textureSlot (0 … kTextureSlots - 1)
+// chooses among the samplers u_textures[0 …], so that triangles of several textures share a call.
+constexpr int kTextureSlots = 8;  // the units every GLES2 fragment stage has
+extern const char* const kPositionTextureColorSlotsVertex;
+extern const char* const kPositionTextureColorSlotsFragment;
 // Attributes a_position, a_color; varying v_color.
 extern const char* const kPositionColorVertex;
 extern const char* const kPositionColorFragment;

@@ -44,12 +44,6 @@ public:
     void setUniforms(const UniformValues* uniforms) { _uniforms = uniforms; }
     const UniformValues* getUniforms() const { return _uniforms; }
 
-    // Same texture, program, blend and uniform values: the two can go into one draw call.
-    bool sharesMaterialWith(const TrianglesCommand& other) const {
-        return _textureName == other._textureName && _program == other._program && _blend == other._blend &&
-               sameUniforms(_uniforms, other._uniforms);
-    }
-
 protected:
     GLuint _textureName = 0;
     GLProgram* _program = nullptr;  // not retained: programs live in the cache

@@ -16,7 +16,6 @@
 namespace engine {
 namespace {
 
-
 struct MemoryReader {
     const uint8_t* data;
     std::size_t size;
@@ -150,7 +149,6 @@ bool PngReader::open(const uint8_t* data, std::size_t size, bool premultiply) {
 int PngReader::getWidth() const { return int(_state->width); }
 int PngReader::getHeight() const { return int(_state->height); }
 bool PngReader::isInterlaced() const { return _state->interlace != PNG_INTERLACE_NONE; }
-bool PngReader::isPremultiplied() const { return _state->premultiply; }
 const char* PngReader::getError() const { return _state->error.message; }
 
 bool PngReader::readRows(uint8_t* out, int count) {

@@ -29,7 +29,6 @@ public:
     int getWidth() const;
     int getHeight() const;
     bool isInterlaced() const;
-    bool isPremultiplied() const;
     // Decodes the next `count` rows, top row first, into `out` (count × width × 4 bytes); an
     // interlaced picture takes every row in one call. False (getError()) when the data is damaged
     // or fewer rows are left; the reader reads nothing more after a failure.

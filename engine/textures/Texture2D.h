@@ -41,7 +41,6 @@ public:
     int getPixelsHigh() const { return _pixelsHigh; }
     // In points; the engine draws at content scale 1, so points are pixels.
     Size getContentSize() const { return {float(_pixelsWide), float(_pixelsHigh)}; }
-    Size getContentSizeInPixels() const { return getContentSize(); }
     bool hasPremultipliedAlpha() const { return _premultipliedAlpha; }
     PixelFormat getPixelFormat() const { return _format; }
     // The decoded image kept by initWithImage(image, true); null otherwise.

@@ -54,7 +54,6 @@ public:
     void gotoFrame(engine::Node* target, int frameIndex);
     // Every timeline drives this node (not retained) instead of the nodes with its tag.
     void setAnimationTarget(engine::Node* node) { _animationTarget = node; }
-    engine::Node* getAnimationTarget() const { return _animationTarget; }
     // Stops every action of the nodes below `root` that a timeline of this action animates.
     void stopAllNodeAction(engine::Node* root);
     // Drops the timelines lying wholly outside the named range; with `trimFrames` the others lose

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ enum JsonNodeType : int {
     JsonNodeParticle = 11,
     JsonNodeLayerJson = 12,    // a nested layout file
     JsonNodeTiledMap = 13,
+};
+
+// What a format calls a node kind ("classname" in version 1, "ctype" in version 2).
+struct JsonKindName {
+    const char* name;
+    JsonNodeType kind;
 };
 
 class ZKLayerJson : public ZKLayer {
@@ -139,6 +146,11 @@ public:
 
 protected:
     ZKLayerJson() = default;
+
+    // The kind `name` stands for in `kinds`; none for a null or unknown name.
+    static JsonNodeType kindNamed(const char* name, std::span<const JsonKindName> kinds);
+    // Both readers' nodes pass their colour and opacity on to their children; null stays null.
+    static engine::Node* withCascadingLook(engine::Node* node);
 
     std::string _jsonFileName;
     // Parallel lists: entry i of one belongs to entry i of the other, in reading order.

@@ -13,12 +13,7 @@
 
 namespace {
 
-struct KindName {
-    const char* classname;
-    JsonNodeType kind;
-};
-
-constexpr KindName kKinds[] = {
+constexpr JsonKindName kKinds[] = {
     {"Panel", JsonNodeLayer},           {"ImageView", JsonNodeSprite},
     {"Button", JsonNodeButton},         {"Label", JsonNodeLabel},
     {"QZSpineView", JsonNodeSkeleton},  {"LabelBMFont", JsonNodeBMFontLabel},
@@ -101,20 +96,11 @@ bool ZKLayerJson1x::initFromJson(const JsonValue& tree, const char* fileName) {
 
 engine::Node* ZKLayerJson1x::createJsonNodeByType(const char* name, JsonNodeType type, const char* file1,
                                                   const char* file2, bool flag) {
-    engine::Node* node = ZKLayerJson::createJsonNodeByType(name, type, file1, file2, flag);
-    if (node) {
-        node->setCascadeColorEnabled(true);
-        node->setCascadeOpacityEnabled(true);
-    }
-    return node;
+    return withCascadingLook(ZKLayerJson::createJsonNodeByType(name, type, file1, file2, flag));
 }
 
 JsonNodeType ZKLayerJson1x::getJsonNodeType(const JsonValue* widget) {
-    const char* classname = Json_getString(widget, "classname", nullptr);
-    if (!classname) return JsonNodeNone;
-    for (const KindName& entry : kKinds)
-        if (std::strcmp(entry.classname, classname) == 0) return entry.kind;
-    return JsonNodeNone;
+    return kindNamed(Json_getString(widget, "classname", nullptr), kKinds);
 }
 
 bool ZKLayerJson1x::hasSpriteSheets(const JsonValue& tree) {

@@ -11,16 +11,10 @@
 #include "framework/touch/ZKSpriteImageView.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
-struct KindName {
-    const char* ctype;
-    JsonNodeType kind;
-};
-
-constexpr KindName kKinds[] = {
+constexpr JsonKindName kKinds[] = {
     {"SpriteObjectData", JsonNodeSprite},       {"QZSpriteObjectData", JsonNodeSprite},
     {"ImageViewObjectData", JsonNodeImageView}, {"PanelObjectData", JsonNodeLayer},
     {"LayerObjectData", JsonNodeLayer},         {"SingleNodeObjectData", JsonNodeLayer},
@@ -101,19 +95,11 @@ engine::Node* ZKLayerJson2x::createJsonNodeByType(const char* name, JsonNodeType
         break;
     default: node = ZKLayerJson::createJsonNodeByType(name, type, file1, file2, flag); break;
     }
-    if (node) {
-        node->setCascadeColorEnabled(true);
-        node->setCascadeOpacityEnabled(true);
-    }
-    return node;
+    return withCascadingLook(node);
 }
 
 JsonNodeType ZKLayerJson2x::getJsonNodeType(const JsonValue* object) {
-    const char* ctype = Json_getString(object, "ctype", nullptr);
-    if (!ctype) return JsonNodeNone;
-    for (const KindName& entry : kKinds)
-        if (std::strcmp(entry.ctype, ctype) == 0) return entry.kind;
-    return JsonNodeNone;
+    return kindNamed(Json_getString(object, "ctype", nullptr), kKinds);
 }
 
 engine::Node* ZKLayerJson2x::createAndReadJsonNode(const JsonValue* object, JsonNodeType* kind) {

@@ -1,4 +1,5 @@
-// ZKLayerJsonFactory.cpp — the framework nodes both layout readers put into the tree, by kind.
+// ZKLayerJsonFactory.cpp — the framework nodes both layout readers put into the tree, by kind, and
+// what both do to find a kind by its name and to every node they make.
 #include "framework/layout/ZKLayerJson.h"
 
 #include "engine/nodes/Label.h"
@@ -7,6 +8,8 @@
 #include "framework/touch/ZKButton.h"
 #include "framework/touch/ZKScrollLayer.h"
 #include "framework/touch/ZKSprite.h"
+
+#include <cstring>
 
 namespace {
 
@@ -41,4 +44,19 @@ engine::Node* ZKLayerJson::createJsonNodeByType(const char* name, JsonNodeType t
         return ZKVScrollLayer::create();
     default: return nullptr;
     }
+}
+
+JsonNodeType ZKLayerJson::kindNamed(const char* name, std::span<const JsonKindName> kinds) {
+    if (!name) return JsonNodeNone;
+    for (const JsonKindName& entry : kinds)
+        if (std::strcmp(entry.name, name) == 0) return entry.kind;
+    return JsonNodeNone;
+}
+
+engine::Node* ZKLayerJson::withCascadingLook(engine::Node* node) {
+    if (node) {
+        node->setCascadeColorEnabled(true);
+        node->setCascadeOpacityEnabled(true);
+    }
+    return node;
 }

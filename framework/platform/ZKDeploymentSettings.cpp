@@ -20,6 +20,7 @@ const std::map<std::string, std::string> kDefaults = {
     {"deviceType", "Android"},  // what getDeviceType answers
     {"channel", ""},            // distribution channel; none adds no package suffix
     {"feedbackMailText", ""},   // appended to the feedback mail
+    {"parentsGate", "false"},   // a grown-ups' gate before actions that leave the game
 };
 
 std::optional<std::map<std::string, std::string>> s_values;
@@ -39,8 +40,10 @@ const std::map<std::string, std::string>& values() {
     for (auto it = document.MemberBegin(); it != document.MemberEnd(); ++it) {
         if (it->value.IsString())
             (*s_values)[it->name.GetString()] = it->value.GetString();
+        else if (it->value.IsBool())
+            (*s_values)[it->name.GetString()] = it->value.GetBool() ? "true" : "false";
         else
-            ZKLog("ZKDeploymentSettings", "%s: '%s' is not a string; ignored", ZKDeploymentSettings::kFile,
+            ZKLog("ZKDeploymentSettings", "%s: '%s' is not a string (nor true or false); ignored", ZKDeploymentSettings::kFile,
                   it->name.GetString());
     }
     return *s_values;
@@ -55,6 +58,15 @@ std::string ZKDeploymentSettings::getString(const std::string& key) {
     static std::set<std::string> reported;
     if (reported.insert(key).second) ZKLog("ZKDeploymentSettings", "no value for '%s'", key.c_str());
     return {};
+}
+
+bool ZKDeploymentSettings::getBool(const std::string& key) {
+    const std::string value = getString(key);
+    if (value == "true") return true;
+    if (value != "false" && !value.empty())
+        ZKLog("ZKDeploymentSettings", "%s: '%s' is '%s', not true or false; taken as false", kFile, key.c_str(),
+              value.c_str());
+    return false;
 }
 
 void ZKDeploymentSettings::reload() { s_values.reset(); }

@@ -1,16 +1,19 @@
 // ZKDesktopTransport.cpp — what the Java side does, done with files, the log and SDL on Linux.
 #include "framework/platform/ZKDesktopTransport.h"
 
+#include "engine/base/Director.h"
+#include "engine/base/GLView.h"
 #include "engine/io/FileUtils.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DialogAnswers.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKDeploymentSettings.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+
+using namespace ZKActionCode;
 
 namespace {
 
@@ -67,7 +70,12 @@ const char* pictureType(const std::string& bytes) {
     return "application/octet-stream";
 }
 
-std::string writableFolder(const std::string& sub) { return ZKUtils::getWritableFolderPath(sub); }
+// The folder below the writable one, made when missing; empty when it cannot be made (the
+// attempt logged its cause), so that nothing is written elsewhere or said to be kept.
+std::string writableFolder(const std::string& sub) {
+    std::string folder = ZKUtils::getWritableFolderPath(sub);
+    return engine::FileUtils::getInstance()->isDirectoryExist(folder) ? folder : std::string();
+}
 
 }  // namespace
 
@@ -117,6 +125,10 @@ std::string ZKDesktopTransport::buildMail(const std::string& param) {
 
 void ZKDesktopTransport::sendMail(const std::string& param) {
     std::string folder = writableFolder("outbox");
+    if (folder.empty()) {
+        ZKLog("sendEMail", "no outbox folder; mail not sent");
+        return;
+    }
     std::string stamp = ZKUtils::getSystemYMDHMS();
     std::string path;
     do {
@@ -136,11 +148,21 @@ void ZKDesktopTransport::sharePhoto(const std::string& param) {
         ZKLog("sharePhoto", "nothing to share: '%s' cannot be read", picture.c_str());
         return;
     }
-    std::string target = writableFolder("shared") + safeFileName(ZKUtils::getFileName(picture), "photo.png");
+    std::string folder = writableFolder("shared");
+    if (folder.empty()) {
+        ZKLog("sharePhoto", "no shared folder; %s not shared", picture.c_str());
+        return;
+    }
+    std::string target = folder + safeFileName(ZKUtils::getFileName(picture), "photo.png");
     if (engine::FileUtils::getInstance()->writeStringToFile(bytes, target))
         ZKLog("sharePhoto", "shared %s as %s (%s)", picture.c_str(), target.c_str(), parts[2].c_str());
     else
         ZKLog("sharePhoto", "cannot write %s", target.c_str());
+}
+
+std::string ZKDesktopTransport::words(const char* key, const char* english) const {
+    std::string found = _texts ? _texts(key) : std::string();
+    return found.empty() ? english : found;
 }
 
 std::string ZKDesktopTransport::askDialog(const std::string& title, const std::string& text,
@@ -151,39 +173,40 @@ std::string ZKDesktopTransport::askDialog(const std::string& title, const std::s
     } else if (engine::Clock::isVirtual()) {
         answer = engine::DialogAnswers::kHeadlessDefault;
     } else {
-        std::vector<SDL_MessageBoxButtonData> data;
-        for (size_t i = 0; i < buttons.size(); ++i)
-            data.push_back({0, int(i + 1), buttons[i].c_str()});
-        SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, SDL_GL_GetCurrentWindow(), title.c_str(), text.c_str(),
-                               int(data.size()), data.data(), nullptr};
-        int pressed = 0;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed <= 0) {
-            ZKLog("dialog", "no message box (%s); answering %s", SDL_GetError(), engine::DialogAnswers::kHeadlessDefault);
-            answer = engine::DialogAnswers::kHeadlessDefault;
-        } else {
+        // The view shows it: it owns the window and keeps the player's input from the game meanwhile.
+        engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+        int pressed = view ? view->showNativeDialog(title, text, buttons) : 0;
+        if (pressed > 0) {
             answer = std::to_string(pressed);
+        } else {
+            ZKLog("dialog", "no dialog could be shown; answering %s", engine::DialogAnswers::kHeadlessDefault);
+            answer = engine::DialogAnswers::kHeadlessDefault;
         }
     }
-    ZKLog("dialog", "'%s' '%s' answered %s", title.c_str(), text.c_str(), answer.c_str());
+    std::string named;
+    for (const std::string& button : buttons) named += (named.empty() ? "" : ", ") + button;
+    ZKLog("dialog", "'%s' '%s' answered %s (of %s)", title.c_str(), text.c_str(), answer.c_str(), named.c_str());
     return answer;
 }
 
 void ZKDesktopTransport::actionVoid(int code, const std::string& param) {
     switch (code) {
-    case 1: ZKLog("openURL", "%s", param.c_str()); break;
-    case 2: sendMail(param); break;
-    case 8: sharePhoto(param); break;
-    case 16:
-        if (askDialog("", "Quit the game?", {"Yes", "No"}).starts_with('1')) ZKUtils::cppcallback(0, "", 16);
+    case kOpenURL: ZKLog("openURL", "%s", param.c_str()); break;
+    case kSendEMail: sendMail(param); break;
+    case kSharePhoto: sharePhoto(param); break;
+    case kConfirmQuit:
+        if (askDialog("", words("QuitText", "Quit the game?"), {words("Yes", "Yes"), words("No", "No")})
+                .starts_with('1'))
+            ZKUtils::cppcallback(0, "", kQuitConfirmed);
         break;
-    case 17: ZKLog("album", "picture added: %s", param.c_str()); break;
+    case kAddToAlbum: ZKLog("album", "picture added: %s", param.c_str()); break;
     default: ZKLog("bridge", "action %d (%s)", code, param.c_str()); break;
     }
 }
 
 void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string& param) {
     switch (code) {
-    case 3: case 7: case 27: {
+    case kShowMessageYesNo: case kShowMessage: case kShowMessage3Button: {
         // text, or title|text[|button…]
         std::string title, text = param;
         std::vector<std::string> buttons;
@@ -191,16 +214,18 @@ void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string
             title = param.substr(0, bar);
             std::vector<std::string> rest = splitParts(param.substr(bar + 1), 4);
             text = rest[0];
-            if (code == 27)
+            if (code == kShowMessage3Button)
                 for (size_t i = 1; i < rest.size(); ++i)
                     if (!rest[i].empty()) buttons.push_back(rest[i]);
         }
-        if (buttons.empty()) buttons = code == 7 ? std::vector<std::string>{"OK"} : std::vector<std::string>{"Yes", "No"};
+        if (buttons.empty())
+            buttons = code == kShowMessage ? std::vector<std::string>{words("OK", "OK")}
+                                : std::vector<std::string>{words("Yes", "Yes"), words("No", "No")};
         std::string answer = askDialog(title, text, buttons);
         ZKUtils::cppcallback(tag, answer.c_str(), code);
         break;
     }
-    case 90:  // no video player here: the video ends at once
+    case kPlayVideo:  // no video player here: the video ends at once
         ZKLog("playVideo", "%s", param.c_str());
         ZKUtils::cppcallback(tag, "", code);
         break;
@@ -210,9 +235,9 @@ void ZKDesktopTransport::actionVoidCallback(int code, int tag, const std::string
 
 std::string ZKDesktopTransport::actionRetString(int code, const std::string& param) {
     switch (code) {
-    case 5: return writableFolder("album/" + safeFileName(param, "Pictures"));
-    case 18: return ZKDeploymentSettings::getString("feedbackMailText");
-    case 28: {
+    case kAlbumFolder: return writableFolder("album/" + safeFileName(param, "Pictures"));
+    case kFeedbackMailText: return ZKDeploymentSettings::getString("feedbackMailText");
+    case kGetFolderFiles: {
         std::vector<std::string> parts = splitParts(param, 2);  // folder|suffix
         std::string names;
         for (const std::string& entry : engine::FileUtils::getInstance()->listFiles(parts[0])) {
@@ -222,16 +247,16 @@ std::string ZKDesktopTransport::actionRetString(int code, const std::string& par
         }
         return names;
     }
-    case 32: return "0";
-    case 33: return ZKDeploymentSettings::getString("deviceType");
-    case 40: return writableFolder("tmp");
-    case 64: case 104: return "N";
-    case 78: return ZKDeploymentSettings::getString("storeName");
-    case 79: return "0";
-    case 80: return std::to_string(int64_t(engine::Clock::now()));
-    case 106: return "Linux";
-    case 107: return ZKDeploymentSettings::getString("deviceType");
-    case 126: return ZKDeploymentSettings::getString("channel");
+    case kBackPressed: return "0";
+    case kGetDeviceType: return ZKDeploymentSettings::getString("deviceType");
+    case kGetTemporaryFolderPath: return writableFolder("tmp");
+    case kIsNetworkAvailable: case kIsWifiNetworkAvailable: return "N";
+    case kGetPlatformStoreName: return ZKDeploymentSettings::getString("storeName");
+    case kIsMoreGameEnabled: return "0";
+    case kGetSystemUptime: return std::to_string(int64_t(engine::Clock::now()));
+    case kGetDeviceOSFullname: return "Linux";
+    case kGetCompassBIStyleDeviceType: return ZKDeploymentSettings::getString("deviceType");
+    case kGetQuenzoChannel: return ZKDeploymentSettings::getString("channel");
     default:
         ZKLog("bridge", "query %d (%s): no answer on this platform", code, param.c_str());
         return {};

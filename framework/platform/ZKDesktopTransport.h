@@ -1,5 +1,5 @@
-// ZKDesktopTransport.h — the Java side's stand-in on Linux: native dialogs (SDL message boxes in a
-// window; scripted answers or "2" headless), e-mail as .eml files in <writable>/outbox/, the photo
+// ZKDesktopTransport.h — the Java side's stand-in on Linux: native dialogs (shown by the view, SDL
+// message boxes in a window; scripted answers or "2" headless), e-mail as .eml files in <writable>/outbox/, the photo
 // album in <writable>/album/<album>/, sharing into <writable>/shared/, store and web links logged,
 // more games disabled, store name and device type from the deployment settings.
 // Parameter strings are data only: never a command, a format or a path outside those folders.
@@ -7,11 +7,19 @@
 
 #include "framework/platform/ZKBridgeTransport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class ZKDesktopTransport : public ZKBridgeTransport {
 public:
+    // The words of the boxes this side asks on its own (the quit question, and the buttons of a
+    // box that names none) by the game's text keys "QuitText", "Yes", "No" and "OK", so they speak
+    // the game's language. An empty answer, or no finder, keeps the English words.
+    using TextFinder = std::function<std::string(const char* key)>;
+
+    explicit ZKDesktopTransport(TextFinder texts = {}) : _texts(std::move(texts)) {}
+
     void actionVoid(int code, const std::string& param) override;
     void actionVoidCallback(int code, int tag, const std::string& param) override;
     std::string actionRetString(int code, const std::string& param) override;
@@ -28,5 +36,7 @@ private:
     std::string askDialog(const std::string& title, const std::string& text, const std::vector<std::string>& buttons);
     void sendMail(const std::string& param);
     void sharePhoto(const std::string& param);
+    std::string words(const char* key, const char* english) const;
+    TextFinder _texts;
     int _mailCount = 0;
 };

@@ -1,6 +1,7 @@
 // ZKJniTransport.cpp — JNI calls by action code; every local reference is deleted after the call.
 #include "framework/platform/ZKJniTransport.h"
 
+#include "framework/platform/ZKDesktopTransport.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtils.h"
 
@@ -159,15 +160,12 @@ extern "C" JNIEXPORT void JNICALL Java_zk_utils_ZKUtils_cppcallback(JNIEnv* env,
     ZKUtils::cppcallback(int(value), fromJavaString(env, text).c_str(), int(code));
 }
 
-void ZKUtils::installBridgeTransport(void* jniEnv) {
-    if (!jniEnv) {
-        setBridgeTransport(nullptr);  // the desktop transport, made on first use
-        return;
-    }
+void ZKUtils::installBridgeTransport(void* jniEnv, std::function<std::string(const char* key)> desktopTexts) {
     JavaVM* vm = nullptr;
-    if (static_cast<JNIEnv*>(jniEnv)->GetJavaVM(&vm) != JNI_OK || !vm) {
+    if (jniEnv && (static_cast<JNIEnv*>(jniEnv)->GetJavaVM(&vm) != JNI_OK || !vm))
         ZKLog("installBridgeTransport", "no Java VM behind the JNIEnv; using the desktop transport");
-        setBridgeTransport(nullptr);
+    if (!vm) {
+        setBridgeTransport(std::make_unique<ZKDesktopTransport>(std::move(desktopTexts)));
         return;
     }
     setBridgeTransport(std::make_unique<ZKJniTransport>(vm));

@@ -89,7 +89,8 @@ public:
     static bool fileExists(const std::string& path);
     // The C library's remove(): 0 on success.
     static int deleteFile(const std::string& path);
-    static void copyFile(const std::string& from, const std::string& to);
+    // Atomic; false (logged) when `from` cannot be read or `to` cannot be written.
+    static bool copyFile(const std::string& from, const std::string& to);
     // The writable folder, plus `sub` (created with every folder on the way) ending in '/'.
     static std::string getWritableFolderPath(std::string_view sub = {});
     static std::string getCachesFolderPath(std::string_view sub = {}) { return getWritableFolderPath(sub); }
@@ -169,10 +170,11 @@ public:
     static engine::Texture2D* getLastScreenShotTexture();
     static engine::Image* getLastScreenShotImage();
     static void releaseLastScreenShot();
-    // Writes the last screenshot (atomically); false only when there is none.
+    // Writes the last screenshot (atomically); false (logged) when there is none or the write fails.
     static bool saveLastScreenShot(const std::string& path, bool jpg, bool unblend);
     // Into the temporary folder as "screenshot.jpg"/".png"; the path, or empty when nothing was saved.
     static std::string saveLastScreenShot(bool jpg, bool unblend);
+    // The album is told of the copy (17, then 34) only once it is written.
     static void saveLastScreenShotToSystemAlbum(const char* albumName, bool jpg, bool unblend);
     // Capture state that clipping layers read while a capture draws.
     static bool isCaptureScreen();
@@ -260,8 +262,10 @@ public:
     // Replaces the Java side (the JNI or desktop transport, or a test's); cached answers are dropped.
     // Without one, the desktop transport is used.
     static void setBridgeTransport(std::unique_ptr<ZKBridgeTransport> transport);
-    // Picks the transport for the native entry: JNI for a JNIEnv*, the desktop one for null.
-    static void installBridgeTransport(void* jniEnv);
+    // Picks the transport for the native entry: JNI for a JNIEnv*, the desktop one for null. The
+    // desktop one words its own boxes with `desktopTexts` (see ZKDesktopTransport::TextFinder).
+    static void installBridgeTransport(void* jniEnv,
+                                       std::function<std::string(const char* key)> desktopTexts = {});
     static void callaction_void(int code, const char* param);
     static void callaction_void_callback(int code, int tag, const char* param, ActionCallback callback);
     static std::string callaction_retstr(int code, const char* param);

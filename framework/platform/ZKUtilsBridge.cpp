@@ -6,16 +6,20 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/io/UserDefault.h"
 #include "engine/textures/TextureCache.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKDesktopTransport.h"
 #include "framework/platform/ZKLog.h"
 #include "framework/platform/ZKUtilsTimer.h"
+
+using namespace ZKActionCode;
 
 namespace {
 
 // Answer codes that act on their own instead of going to the pending callback.
 bool isSpecialAnswer(int code) {
     switch (code) {
-    case 16: case 68: case 69: case 70: case 76: case 94: case 95: return true;
+    case kQuitConfirmed: case kMoreGameShown: case kMoreGameClosed: case kMoreGameSelected:
+    case kResumeGameSound: case kPauseGameSound: case kResumeGameSoundAlso: return true;
     default: return false;
     }
 }
@@ -29,12 +33,12 @@ void raiseMoreGameEventLater(const char* what) {
 
 void handleSpecialAnswer(int code) {
     switch (code) {
-    case 16: engine::Director::getInstance()->end(); break;
-    case 68: raiseMoreGameEventLater("show"); break;
-    case 69: raiseMoreGameEventLater("close"); break;
-    case 70: raiseMoreGameEventLater("selected"); break;
-    case 76: case 95: ZKUtils::resumeGameSound(); break;
-    case 94: ZKUtils::pauseGameSound(); break;
+    case kQuitConfirmed: engine::Director::getInstance()->end(); break;
+    case kMoreGameShown: raiseMoreGameEventLater("show"); break;
+    case kMoreGameClosed: raiseMoreGameEventLater("close"); break;
+    case kMoreGameSelected: raiseMoreGameEventLater("selected"); break;
+    case kResumeGameSound: case kResumeGameSoundAlso: ZKUtils::resumeGameSound(); break;
+    case kPauseGameSound: ZKUtils::pauseGameSound(); break;
     default: break;
     }
 }
@@ -88,12 +92,12 @@ void ZKUtils::clearActionCallback() { ZKBridgeState::get().pendingCallback = nul
 
 void ZKUtils::cppcallback(int value, const char* text, int code) {
     engine::Director* director = engine::Director::getInstance();
-    if (value == 15) {
+    if (value == kFreeUnusedTextures) {
         director->getTextureCache()->removeUnusedTextures();
         return;
     }
     std::string_view answer = text ? text : "";
-    if (code == 56) {
+    if (code == kCustomEvent) {
         size_t comma = answer.find(',');
         if (comma != std::string_view::npos && comma > 0) {
             // A zero-terminated string, as the more-games answers pass it ("qzMoreGameEvent,show").

@@ -10,6 +10,7 @@
 #include "engine/nodes/ScreenCapture.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/TextureCache.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKJpegWriter.h"
 #include "framework/platform/ZKLog.h"
 
@@ -114,7 +115,10 @@ bool ZKUtils::saveLastScreenShot(const std::string& path, bool jpg, bool unblend
         if (!saved) ZKLog("saveLastScreenShot", "cannot write %s", path.c_str());
         return saved;
     }
-    if (last_screenshot_fromfilename.empty()) return false;
+    if (last_screenshot_fromfilename.empty()) {
+        ZKLog("saveLastScreenShot", "nothing captured; %s not written", path.c_str());
+        return false;
+    }
     if (jpg && endWith(last_screenshot_fromfilename, ".png")) {
         engine::RefPtr<engine::Image> picture(new engine::Image());
         picture->release();
@@ -123,8 +127,8 @@ bool ZKUtils::saveLastScreenShot(const std::string& path, bool jpg, bool unblend
                           path.c_str());
         return saved;
     }
-    copyFile(last_screenshot_fromfilename, path);
-    return fileExists(path);
+    // Not whether a file is there afterwards: an older one may be, after a failed copy.
+    return copyFile(last_screenshot_fromfilename, path);
 }
 
 std::string ZKUtils::saveLastScreenShot(bool jpg, bool unblend) {
@@ -139,7 +143,7 @@ std::string ZKUtils::saveLastScreenShot(bool jpg, bool unblend) {
 }
 
 void ZKUtils::saveLastScreenShotToSystemAlbum(const char* albumName, bool jpg, bool unblend) {
-    std::string path = callaction_retstr(5, albumName);
+    std::string path = callaction_retstr(ZKActionCode::kAlbumFolder, albumName);
     // Without a folder the picture would land in the file system's root.
     if (path.empty()) {
         ZKLog("saveLastScreenShotToSystemAlbum", "no album folder for '%s'; nothing saved", albumName ? albumName : "");
@@ -157,7 +161,11 @@ void ZKUtils::saveLastScreenShotToSystemAlbum(const char* albumName, bool jpg, b
     std::string file = path + extension;
     for (int copy = 2; fileExists(file); ++copy) file = path + "_" + std::to_string(copy) + extension;
     path = file;
-    saveLastScreenShot(path, jpg, unblend);
-    callaction_void(17, path.c_str());
-    callaction_void(34, "");
+    // The album hears only of a picture that is there.
+    if (!saveLastScreenShot(path, jpg, unblend)) {
+        ZKLog("saveLastScreenShotToSystemAlbum", "%s not written; nothing added to the album", path.c_str());
+        return;
+    }
+    callaction_void(ZKActionCode::kAddToAlbum, path.c_str());
+    callaction_void(ZKActionCode::kAlbumSaved, "");
 }

@@ -1,8 +1,9 @@
 // ZKUtilsFiles.cpp — file names (numbered pictures, suffixes) and folders (the writable folder,
-// listings) for ZKUtils. Files go through the engine's file utilities; copies are atomic.
+// listings) for ZKUtils. Files and folders go through the engine's file utilities; copies are atomic.
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/io/FileUtils.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/platform/ZKLog.h"
 
 #include <algorithm>
@@ -68,14 +69,16 @@ bool ZKUtils::fileExists(const std::string& path) { return engine::FileUtils::ge
 
 int ZKUtils::deleteFile(const std::string& path) { return std::remove(path.c_str()); }
 
-void ZKUtils::copyFile(const std::string& from, const std::string& to) {
+bool ZKUtils::copyFile(const std::string& from, const std::string& to) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     std::string bytes;
     if (!files->readFile(from, bytes)) {
         ZKLog("copyFile", "cannot read %s; %s not written", from.c_str(), to.c_str());
-        return;
+        return false;
     }
-    if (!files->writeStringToFile(bytes, to)) ZKLog("copyFile", "cannot write %s", to.c_str());
+    if (files->writeStringToFile(bytes, to)) return true;
+    ZKLog("copyFile", "cannot write %s", to.c_str());
+    return false;
 }
 
 std::string ZKUtils::getWritableFolderPath(std::string_view sub) {
@@ -83,16 +86,15 @@ std::string ZKUtils::getWritableFolderPath(std::string_view sub) {
     if (sub.empty()) return path;
     path += sub;
     if (path.back() != '/') path += '/';
-    // Every folder on the way, so that a nested sub folder works on first use.
-    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1)) {
-        std::string folder = path.substr(0, at);
-        struct stat info {};
-        if (stat(folder.c_str(), &info) != 0) mkdir(folder.c_str(), 0755);
-    }
+    // Every folder on the way, so that a nested sub folder works on first use; a folder that
+    // cannot be made is logged with its cause, and the path is the answer all the same.
+    engine::FileUtils::getInstance()->createDirectory(path);
     return path;
 }
 
-std::string ZKUtils::getTemporaryFolderPath() { return callaction_retstr(40, ""); }
+std::string ZKUtils::getTemporaryFolderPath() {
+    return callaction_retstr(ZKActionCode::kGetTemporaryFolderPath, "");
+}
 
 void ZKUtils::getFolderFiles(const std::string& folder, std::vector<std::string>& out, std::string_view suffix,
                              int sortMode) {
@@ -109,7 +111,8 @@ void ZKUtils::getFolderFiles(const std::string& folder, std::vector<std::string>
         }
         closedir(dir);
     } else {
-        std::string answer = callaction_retstr(28, (folder + "|" + std::string(suffix)).c_str());
+        std::string answer =
+            callaction_retstr(ZKActionCode::kGetFolderFiles, (folder + "|" + std::string(suffix)).c_str());
         size_t start = 0;
         for (size_t bar = answer.find('|'); bar != std::string::npos; bar = answer.find('|', start)) {
             out.push_back(folder + "/" + answer.substr(start, bar - start));

@@ -19,7 +19,6 @@ public:
 
     const skeletal::SkeletonData* getSkeletonData() const { return _skeletonData.get(); }
     const skeletal::Atlas* getAtlas() const { return _atlas.get(); }
-    skeletal::AtlasAttachmentLoader* getAttachmentLoader() const { return _attachmentLoader.get(); }
 
 private:
     std::unique_ptr<skeletal::SkeletonData> _skeletonData;

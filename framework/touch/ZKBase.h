@@ -185,9 +185,7 @@ public:
     bool isRotateAble() const { return _rotateAble; }
     // Drag by the movement since the previous event (else: began position plus total offset).
     void setRelativeMove(bool on) { _relativeMove = on; }
-    bool isRelativeMove() const { return _relativeMove; }
     void setInvisibleTouchAble(bool on) { _invisibleTouchAble = on; }
-    bool isInvisibleTouchAble() const { return _invisibleTouchAble; }
     // Ignored for a node already registered in scene-graph order (priority 0).
     void setTouchPriority(int priority);
     int getTouchPriority() const { return _touchPriority; }
@@ -199,7 +197,6 @@ public:
     void cancelCustomizeTouchRect() { _customizeTouchRectOn = false; }
     bool isCustomizeTouchRectOn() const { return _customizeTouchRectOn; }
     void setAutoRegisterTouchEventListener(bool on, bool recursive);
-    bool isAutoRegisterTouchEventListener() const { return _autoRegisterTouchEventListener; }
 
     void setUserTag(float tag) { _userTag = tag; }
     float getUserTag() const { return _userTag; }

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <limits>
 
+template class ZKProtectedNodeOwner<engine::Layer>;
+
 namespace {
 
 constexpr float kNoEdge = 99999;
@@ -207,63 +209,4 @@ void ZKLayer::endClip() {
         setScissorBox(_outerScissorRect);
     else
         glDisable(GL_SCISSOR_TEST);
-}
-
-// ----- Protected node and the engine's notifications -----
-
-engine::Node* ZKLayer::getProtectedNode() {
-    if (!_protectedNode) _protectedNode = ZKProtectedNode::createFor(this, _transitionFinished);
-    return _protectedNode.get();
-}
-
-void ZKLayer::onEnter() {
-    doOnEnter();
-    engine::Layer::onEnter();
-    if (_protectedNode) _protectedNode->onEnter();
-}
-
-void ZKLayer::onExit() {
-    doOnExit();
-    engine::Layer::onExit();
-    if (_protectedNode) _protectedNode->onExit();
-}
-
-void ZKLayer::cleanup() {
-    engine::Layer::cleanup();
-    if (_protectedNode) _protectedNode->cleanup();
-}
-
-void ZKLayer::onEnterTransitionDidFinish() {
-    engine::Layer::onEnterTransitionDidFinish();
-    if (_protectedNode) _protectedNode->onEnterTransitionDidFinish();
-}
-
-void ZKLayer::onExitTransitionDidStart() {
-    engine::Layer::onExitTransitionDidStart();
-    if (_protectedNode) _protectedNode->onExitTransitionDidStart();
-}
-
-void ZKLayer::updateDisplayedOpacity(uint8_t parentOpacity) {
-    engine::Layer::updateDisplayedOpacity(parentOpacity);
-    if (_protectedNode) ZKProtectedNode::takeOwnerLook(this, _protectedNode.get());
-}
-
-void ZKLayer::updateDisplayedColor(const engine::Color3B& parentColor) {
-    engine::Layer::updateDisplayedColor(parentColor);
-    if (_protectedNode) ZKProtectedNode::takeOwnerLook(this, _protectedNode.get());
-}
-
-void ZKLayer::setCascadeOpacityEnabled(bool enabled) {
-    engine::Layer::setCascadeOpacityEnabled(enabled);
-    if (_protectedNode) ZKProtectedNode::takeOwnerLook(this, _protectedNode.get());
-}
-
-void ZKLayer::setCascadeColorEnabled(bool enabled) {
-    engine::Layer::setCascadeColorEnabled(enabled);
-    if (_protectedNode) ZKProtectedNode::takeOwnerLook(this, _protectedNode.get());
-}
-
-void ZKLayer::setCameraMask(unsigned short mask, bool applyChildren) {
-    engine::Layer::setCameraMask(mask, applyChildren);
-    if (_protectedNode) _protectedNode->setCameraMask(mask, applyChildren);
 }

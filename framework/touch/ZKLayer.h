@@ -7,9 +7,9 @@
 #include "engine/nodes/Layer.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GroupCommand.h"
-#include "framework/touch/ZKBase.h"
+#include "framework/touch/ZKProtectedNodeOwner.h"
 
-class ZKLayer : public engine::Layer, public ZKBase {
+class ZKLayer : public ZKProtectedNodeOwner<engine::Layer> {
 public:
     // An autoreleased layer, or null.
     static ZKLayer* create();
@@ -40,23 +40,9 @@ public:
     // The clip box in frame pixels as last applied (zero when it lay outside an outer clip).
     const engine::Rect& getClipScreenRect() const { return _clipScreenRect; }
 
-    bool hasProtectedNode() const { return static_cast<bool>(_protectedNode); }
-    engine::Node* getProtectedNode();
-
     // ----- Engine node -----
-    void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
-    void onEnterTransitionDidFinish() override;
-    void onExitTransitionDidStart() override;
     void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform,
                uint32_t parentFlags) override;
-    void update(float delta) override { engine::Layer::update(delta); }
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void updateDisplayedColor(const engine::Color3B& parentColor) override;
-    void setCascadeOpacityEnabled(bool enabled) override;
-    void setCascadeColorEnabled(bool enabled) override;
-    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
 protected:
     ZKLayer();
@@ -80,6 +66,8 @@ protected:
     engine::CustomCommand _endClipCommand;
     // Holds the clipped drawing together whatever the children's global z-orders.
     engine::GroupCommand _clipGroup;
-    engine::RefPtr<engine::Node> _protectedNode;
     bool _clipEnabled;
 };
+
+// Made once, in ZKLayer.cpp.
+extern template class ZKProtectedNodeOwner<engine::Layer>;

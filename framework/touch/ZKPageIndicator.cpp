@@ -24,12 +24,6 @@ void ZKPageIndicator::setSelectIndex(int index) {
     refreshDots();
 }
 
-void ZKPageIndicator::setDotColors(const engine::Color3B& normal, const engine::Color3B& selected) {
-    _normalColor = normal;
-    _selectedColor = selected;
-    refreshDots();
-}
-
 void ZKPageIndicator::refreshDots() {
     for (engine::Node* dot : getChildren())
         dot->setColor(dot->getTag() == _selectIndex ? _selectedColor : _normalColor);

@@ -16,8 +16,6 @@ public:
     virtual void setSelectIndex(int index);
     int getSelectIndex() const { return _selectIndex; }
 
-    void setDotColors(const engine::Color3B& normal, const engine::Color3B& selected);
-
 protected:
     void refreshDots();
 

@@ -14,6 +14,8 @@
 
 #include <cstring>
 
+template class ZKProtectedNodeOwner<engine::Sprite>;
+
 namespace {
 
 engine::TextureCache* textureCache() { return engine::Director::getInstance()->getTextureCache(); }
@@ -114,25 +116,25 @@ ZKSprite* ZKSprite::spriteWithoutLoad(const char* file) {
 }
 
 bool ZKSprite::initWithFile(const char* file, bool premultiplied) {
-    if (!file) {
-        ZKLog("initWithFile", "no file given");
-        return false;
-    }
-    _spriteLoaded = true;
-    _spriteFileName = file;
+    if (!takeFile(file)) return false;
     StraightAlphaScope alpha(!premultiplied);
     return init(std::string(file));
 }
 
 bool ZKSprite::initWithFile(const char* file, const engine::Rect& rect, bool premultiplied) {
+    if (!takeFile(file)) return false;
+    StraightAlphaScope alpha(!premultiplied);
+    return init(std::string(file), rect);
+}
+
+bool ZKSprite::takeFile(const char* file) {
     if (!file) {
         ZKLog("initWithFile", "no file given");
         return false;
     }
     _spriteLoaded = true;
     _spriteFileName = file;
-    StraightAlphaScope alpha(!premultiplied);
-    return init(std::string(file), rect);
+    return true;
 }
 
 bool ZKSprite::initWithSpriteFrame(engine::SpriteFrame* frame) {
@@ -285,39 +287,7 @@ void ZKSprite::copySpriteTo(ZKSprite* copy, bool copyTouch, bool copyPlainChildr
     cloneSubNodes(this, copy, copyTouch, copyPlainChildren);
 }
 
-// ----- Protected node and the engine's notifications -----
-
-engine::Node* ZKSprite::getProtectedNode() {
-    if (!_protectedNode) _protectedNode = ZKProtectedNode::createFor(this, _transitionFinished);
-    return _protectedNode.get();
-}
-
-void ZKSprite::onEnter() {
-    doOnEnter();
-    engine::Sprite::onEnter();
-    if (_protectedNode) _protectedNode->onEnter();
-}
-
-void ZKSprite::onExit() {
-    doOnExit();
-    engine::Sprite::onExit();
-    if (_protectedNode) _protectedNode->onExit();
-}
-
-void ZKSprite::cleanup() {
-    engine::Sprite::cleanup();
-    if (_protectedNode) _protectedNode->cleanup();
-}
-
-void ZKSprite::onEnterTransitionDidFinish() {
-    engine::Sprite::onEnterTransitionDidFinish();
-    if (_protectedNode) _protectedNode->onEnterTransitionDidFinish();
-}
-
-void ZKSprite::onExitTransitionDidStart() {
-    engine::Sprite::onExitTransitionDidStart();
-    if (_protectedNode) _protectedNode->onExitTransitionDidStart();
-}
+// ----- Drawing with the protected node -----
 
 void ZKSprite::visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform,
                      uint32_t parentFlags) {
@@ -328,29 +298,4 @@ void ZKSprite::visit(engine::Renderer* renderer, const engine::AffineTransform& 
     if (!_visible) return;
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
     ZKProtectedNode::visitWithOwner(this, _protectedNode.get(), renderer, _modelViewTransform, flags);
-}
-
-void ZKSprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-    engine::Sprite::updateDisplayedOpacity(parentOpacity);
-    if (_protectedNode) ZKProtectedNode::takeOwnerLook(this, _protectedNode.get());
-}
-
-void ZKSprite::updateDisplayedColor(const engine::Color3B& parentColor) {
-    engine::Sprite::updateDisplayedColor(parentColor);
-    if (_protectedNode) ZKProtectedNode::takeOwnerLook(this, _protectedNode.get());
-}
-
-void ZKSprite::setCascadeOpacityEnabled(bool enabled) {
-    engine::Sprite::setCascadeOpacityEnabled(enabled);
-    if (_protectedNode) ZKProtectedNode::takeOwnerLook(this, _protectedNode.get());
-}
-
-void ZKSprite::setCascadeColorEnabled(bool enabled) {
-    engine::Sprite::setCascadeColorEnabled(enabled);
-    if (_protectedNode) ZKProtectedNode::takeOwnerLook(this, _protectedNode.get());
-}
-
-void ZKSprite::setCameraMask(unsigned short mask, bool applyChildren) {
-    engine::Sprite::setCameraMask(mask, applyChildren);
-    if (_protectedNode) _protectedNode->setCameraMask(mask, applyChildren);
 }

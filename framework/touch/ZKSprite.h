@@ -6,7 +6,7 @@
 #pragma once
 
 #include "engine/nodes/Sprite.h"
-#include "framework/touch/ZKBase.h"
+#include "framework/touch/ZKProtectedNodeOwner.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ class SpriteFrame;
 class Texture2D;
 }  // namespace engine
 
-class ZKSprite : public engine::Sprite, public ZKBase {
+class ZKSprite : public ZKProtectedNodeOwner<engine::Sprite> {
 public:
     // Shown while a sprite's own picture is not loaded.
     static constexpr const char* kPlaceholderFile = "base/none.png";
@@ -63,24 +63,9 @@ public:
     bool isSpriteLoaded() const { return _spriteLoaded; }
     bool isSpriteFrameMode() const { return _spriteFrameMode; }
 
-    bool hasProtectedNode() const { return static_cast<bool>(_protectedNode); }
-    // Created on first use.
-    engine::Node* getProtectedNode();
-
     // ----- Engine node -----
-    void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
-    void onEnterTransitionDidFinish() override;
-    void onExitTransitionDidStart() override;
     void visit(engine::Renderer* renderer, const engine::AffineTransform& parentTransform,
                uint32_t parentFlags) override;
-    void update(float delta) override { engine::Sprite::update(delta); }
-    void updateDisplayedOpacity(uint8_t parentOpacity) override;
-    void updateDisplayedColor(const engine::Color3B& parentColor) override;
-    void setCascadeOpacityEnabled(bool enabled) override;
-    void setCascadeColorEnabled(bool enabled) override;
-    void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
     using engine::Sprite::init;
 
@@ -100,11 +85,15 @@ protected:
         bool _before;
     };
 
+    // For the file inits: false without a file, else it is the sprite's loaded picture file.
+    bool takeFile(const char* file);
     // Copies what a clone of this sprite shares with it (also for subclasses' clones).
     void copySpriteTo(ZKSprite* copy, bool copyTouch, bool copyPlainChildren);
 
     std::string _spriteFileName;
     bool _spriteLoaded;
     bool _spriteFrameMode;
-    engine::RefPtr<engine::Node> _protectedNode;
 };
+
+// Made once, in ZKSprite.cpp.
+extern template class ZKProtectedNodeOwner<engine::Sprite>;

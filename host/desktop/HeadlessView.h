@@ -1,5 +1,6 @@
-// HeadlessView.h — the view of headless mode: the engine's off-screen pbuffer view, with the
-// host's screenshots taken when a frame is finished.
+// HeadlessView.h — the view of headless mode: the engine's off-screen pbuffer view, letterboxed
+// like a window, with the host's screenshots taken when a frame is finished. A quit signal closes
+// it.
 #pragma once
 
 #include "engine/platform/HeadlessGLView.h"
@@ -10,8 +11,10 @@ class FrameCapture;
 
 class HeadlessView : public engine::HeadlessGLView {
 public:
-    // Null (logged) when EGL cannot give a surface of this size.
-    static HeadlessView* create(int widthPixels, int heightPixels, FrameCapture* capture);
+    // Null (logged) when EGL cannot give a surface of this size; `sizeRefused` is then set when
+    // the size is beyond what the driver can draw, before anything of that size was made.
+    static HeadlessView* create(int widthPixels, int heightPixels, FrameCapture* capture, bool& sizeRefused);
+    bool isOpenGLReady() override;
     void swapBuffers() override;
 
 private:

@@ -82,14 +82,15 @@ private:
     WindowView* _window = nullptr;  // the same object as _view in window mode
     long _framesDrawn = 0;
     int _failures = 0;
+    bool _sizeRefused = false;  // --size is beyond the driver: a bad command line
 };
 
 bool Run::prepareFolders() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!files->isDirectoryExist(_options.assets))
-        engine::log(kTag, "the asset folder %s does not exist; assets will be missing",
-                    _options.assets.c_str());
-    files->setDefaultResourceRootPath(_options.assets);
+    for (const std::string& folder : _options.assets)
+        if (!files->isDirectoryExist(folder))
+            engine::log(kTag, "the asset folder %s does not exist; its assets will be missing", folder.c_str());
+    files->setResourceRootPaths(_options.assets);
     if (!files->createDirectory(_options.writable)) return false;
     files->setWritablePath(_options.writable);
     _outputFolder =
@@ -99,9 +100,9 @@ bool Run::prepareFolders() {
 
 bool Run::makeView(const engine::GLContextAttrs& attrs) {
     if (_options.headless) {
-        _view = HeadlessView::create(_options.width, _options.height, &_capture);
+        _view = HeadlessView::create(_options.width, _options.height, &_capture, _sizeRefused);
     } else {
-        _window = WindowView::create(kWindowTitle, _options.width, _options.height, attrs, &_capture);
+        _window = WindowView::create(kWindowTitle, _options.width, _options.height, attrs, &_capture, _sizeRefused);
         _view = _window;
     }
     if (!_view) return false;
@@ -210,10 +211,12 @@ int Run::runToEnd() {
         application->initGLContextAttrs();
         attrs = engine::Application::getGLContextAttrs();
     }
-    if (!makeView(attrs)) return kExitFailure;
+    if (!makeView(attrs)) return _sizeRefused ? kExitUsage : kExitFailure;
 
     int status = kExitOk;
     if (startContent()) {
+        // After the launch, which sets the game's own choice.
+        if (_options.stats) engine::Director::getInstance()->setDisplayStats(true);
         while (frame()) {
         }
         finish();

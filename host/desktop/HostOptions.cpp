@@ -55,7 +55,9 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 const char* hostUsage() {
     return "usage: velorine [options]\n"
-           "  --assets DIR          the asset pack (default: the one the build generated)\n"
+           "  --assets DIR          an asset folder; several are searched in the order given, so a\n"
+           "                        designer's folder in front of the pack overrides it file by file\n"
+           "                        (default: the pack the build generated)\n"
            "  --writable DIR        stored settings, photos, outbox, album (default: "
            "~/.local/share/velorine)\n"
            "  --headless            no window: EGL pbuffer, virtual clock, as fast as it goes\n"
@@ -67,6 +69,7 @@ const char* hostUsage() {
            "  --anim NAME           the animation to play in a previewed asset\n"
            "  --skin NAME           the skin a previewed skeleton wears (default: its default skin)\n"
            "  --log FILE            also write the log lines to FILE\n"
+           "  --stats               frame figures in a corner over the game (F3 in a window)\n"
            "  --seed N              the random generator's seed (default: from the clock)\n";
 }
 
@@ -79,8 +82,7 @@ std::string defaultWritableFolder() {
 
 std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& error) {
     HostOptions options;
-    options.assets = VELORINE_DEFAULT_ASSETS;
-    std::string size;
+    std::string size, assets;
     error.clear();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -89,10 +91,14 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             options.headless = true;
             continue;
         }
+        if (arg == "--stats") {
+            options.stats = true;
+            continue;
+        }
         std::string* target = nullptr;
         std::string frames, seed;
         if (arg == "--assets")
-            target = &options.assets;
+            target = &assets;
         else if (arg == "--writable")
             target = &options.writable;
         else if (arg == "--size")
@@ -122,6 +128,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
             return std::nullopt;
         }
         *target = argv[++i];
+        if (target == &assets) options.assets.push_back(absoluteFolder(assets));
         if (target == &frames && !parseLong(frames.c_str(), 1, 1L << 40, options.frames)) {
             error = "--frames wants a positive count, not " + frames;
             return std::nullopt;
@@ -142,7 +149,7 @@ std::optional<HostOptions> parseHostOptions(int argc, char** argv, std::string& 
         error = "--size wants WxH in pixels (for example 540x960), not " + size;
         return std::nullopt;
     }
-    options.assets = absoluteFolder(options.assets);
+    if (options.assets.empty()) options.assets.push_back(absoluteFolder(VELORINE_DEFAULT_ASSETS));
     options.writable = absoluteFolder(options.writable.empty() ? defaultWritableFolder() : options.writable);
     options.screenshotDir = absoluteFolder(options.screenshotDir);
     return options;

@@ -4,13 +4,17 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace host {
 
 struct HostOptions {
-    std::string assets;    // the asset pack
-    std::string writable;  // stored settings, photos, outbox, album; ends with '/'
+    // The asset folders, searched in this order (each ends with '/'); the generated pack when
+    // none is given.
+    std::vector<std::string> assets;
+    std::string writable;               // stored settings, photos, outbox, album; ends with '/'
     bool headless = false;
+    bool stats = false;  // --stats: the frame figures over the game (F3 toggles them in a window)
     int width = 0, height = 0;  // framebuffer pixels
     long frames = 0;            // quit after this many frames; 0: no limit
     std::string script;

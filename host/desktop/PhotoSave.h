@@ -6,9 +6,8 @@
 
 namespace host {
 
-// Writes the next gallery photo (the smallest free number of the nine, else the oldest) as the
-// game does, then records it in the stored "photoSavedSequence" and flushes the settings. The
-// photo comes first: a run stopped between the two never leaves the sequence naming a missing file.
+// velorine_save_scene_photo: the running scene as the next gallery photo, exactly as the game
+// saves one (the picture written whole first, listed in "photoSavedSequence" only afterwards).
 bool saveScenePhoto();
 
 }  // namespace host

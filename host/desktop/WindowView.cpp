@@ -2,7 +2,10 @@
 #include "host/desktop/WindowView.h"
 
 #include "host/desktop/FrameCapture.h"
+#include "host/desktop/FrameLimits.h"
+#include "host/desktop/QuitSignals.h"
 
+#include "engine/base/Director.h"
 #include "engine/platform/Log.h"
 
 #include <GLES2/gl2.h>
@@ -39,10 +42,10 @@ private:
 }  // namespace
 
 WindowView* WindowView::create(const std::string& title, int width, int height,
-                               const engine::GLContextAttrs& attrs, FrameCapture* capture) {
+                               const engine::GLContextAttrs& attrs, FrameCapture* capture, bool& sizeRefused) {
     auto* view = new WindowView();
     view->_capture = capture;
-    if (!view->init(title, width, height, attrs)) {
+    if (!view->init(title, width, height, attrs, sizeRefused)) {
         view->release();
         return nullptr;
     }
@@ -50,7 +53,8 @@ WindowView* WindowView::create(const std::string& title, int width, int height,
     return view;
 }
 
-bool WindowView::init(const std::string& title, int width, int height, const engine::GLContextAttrs& attrs) {
+bool WindowView::init(const std::string& title, int width, int height, const engine::GLContextAttrs& attrs,
+                      bool& sizeRefused) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         engine::log("host", "cannot start SDL video: %s", SDL_GetError());
         return false;
@@ -66,8 +70,10 @@ bool WindowView::init(const std::string& title, int width, int height, const eng
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencil);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    // Small and hidden until the driver's limits are known: the asked size may be too much to make.
+    _window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1, 1,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE |
+                                   SDL_WINDOW_HIDDEN);
     if (!_window) {
         engine::log("host", "cannot open a window: %s", SDL_GetError());
         return false;
@@ -77,11 +83,26 @@ bool WindowView::init(const std::string& title, int width, int height, const eng
         engine::log("host", "cannot make an OpenGL ES 2 context: %s", SDL_GetError());
         return false;
     }
+    FrameLimits limits;
+    limits.narrowToCurrentContext();
+    if (std::string refusal = limits.refusal(width, height); !refusal.empty()) {
+        engine::log("host", "%s", refusal.c_str());
+        sizeRefused = true;
+        return false;
+    }
+    SDL_SetWindowSize(_window, width, height);
+    SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_ShowWindow(_window);
     SDL_GL_SetSwapInterval(1);
+    setLetterboxed(true);
+    takeDrawableSize();
+    return true;
+}
+
+void WindowView::takeDrawableSize() {
     int pixelsWide = 0, pixelsHigh = 0;
     SDL_GL_GetDrawableSize(_window, &pixelsWide, &pixelsHigh);
     setFrameSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-    return true;
 }
 
 std::unique_ptr<engine::GLUploadContext> WindowView::createUploadContext() {
@@ -150,12 +171,9 @@ void WindowView::handleMouseButton(const SDL_MouseButtonEvent& event, bool down)
     if (event.button != SDL_BUTTON_LEFT) return;
     if (down && !_leftDown) {
         _leftDown = true;
+        _secondFinger = _rightHeld;
         _fingerStart = _finger = toPixels(event.x, event.y);
-        sendFingers(&GLView::handleTouchesBegin, false);
-        if (_rightHeld) {
-            sendSecondFinger(&GLView::handleTouchesBegin);
-            _secondFinger = true;
-        }
+        sendFingers(&GLView::handleTouchesBegin, _secondFinger);
     } else if (!down && _leftDown) {
         _finger = toPixels(event.x, event.y);
         sendFingers(&GLView::handleTouchesEnd, _secondFinger);
@@ -169,7 +187,38 @@ void WindowView::handleMouseMotion(const SDL_MouseMotionEvent& event) {
     sendFingers(&GLView::handleTouchesMove, _secondFinger);
 }
 
+int WindowView::presentNativeDialog(const std::string& title, const std::string& text,
+                                    const std::vector<std::string>& buttons) {
+    std::vector<SDL_MessageBoxButtonData> data;
+    for (size_t i = 0; i < buttons.size(); ++i) data.push_back({0, int(i + 1), buttons[i].c_str()});
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, _window, title.c_str(), text.c_str(),
+                           int(data.size()), data.data(), nullptr};
+    int pressed = 0;
+    {
+        ModalWait wait;
+        if (wait.quitting()) return 0;
+        engine::log("host", "message box '%s' '%s' shown", title.c_str(), text.c_str());
+        if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+            engine::log("host", "cannot show a message box: %s", SDL_GetError());
+            pressed = 0;
+        }
+    }
+    dropInputMadeDuringDialog();
+    return pressed > 0 ? pressed : 0;
+}
+
+void WindowView::dropInputMadeDuringDialog() {
+    SDL_PumpEvents();
+    // Keys, text, mouse, fingers and gestures; the window's own events and quit requests stay.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
+    Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+    _leftDown = (held & SDL_BUTTON_LMASK) != 0;
+    _rightHeld = (held & SDL_BUTTON_RMASK) != 0;
+    _secondFinger = _secondFinger && _leftDown;
+}
+
 bool WindowView::pollEvents() {
+    if (quitRequested()) _open = false;
     SDL_Event event;
     while (_open && SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -191,13 +240,16 @@ bool WindowView::pollEvents() {
                     handleKey(engine::EventKeyboard::KeyCode::BACK, event.type == SDL_KEYDOWN);
                 else if (event.key.keysym.sym == SDLK_F1)
                     handleKey(engine::EventKeyboard::KeyCode::MENU, event.type == SDL_KEYDOWN);
+                else if (event.key.keysym.sym == SDLK_F3 && event.type == SDL_KEYDOWN) {  // the frame figures
+                    engine::Director* director = engine::Director::getInstance();
+                    director->setDisplayStats(!director->isDisplayStats());
+                }
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int pixelsWide = 0, pixelsHigh = 0;
-                    SDL_GL_GetDrawableSize(_window, &pixelsWide, &pixelsHigh);
-                    setFrameSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-                }
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) takeDrawableSize();
+                // SDL sends no quit while the upload contexts' hidden windows exist.
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(_window))
+                    _open = false;
                 break;
             default:
                 break;

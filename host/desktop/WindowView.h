@@ -1,7 +1,8 @@
-// WindowView.h — the view of window mode: an SDL2 window with an OpenGL ES 2 context. It turns
-// the mouse into fingers (left = finger 0; right held = a second finger mirrored around the first
-// finger's start) and Escape / F1 into the back and menu keys. Loading threads upload on contexts
-// that share its textures, each bound to a hidden window of its own.
+// WindowView.h — the view of window mode: an SDL2 window with an OpenGL ES 2 context, letterboxed
+// at every size. It turns the mouse into fingers (left = finger 0; right held = a second finger
+// mirrored around the first finger's start) and Escape / F1 into the back and menu keys, shows the
+// native dialogs as SDL message boxes, and closes on a quit signal. Loading threads upload on
+// contexts that share its textures, each bound to a hidden window of its own.
 #pragma once
 
 #include "engine/base/GLView.h"
@@ -11,6 +12,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -18,9 +20,10 @@ class FrameCapture;
 
 class WindowView : public engine::GLView {
 public:
-    // Null (logged) when SDL or the GL context cannot be made.
+    // Null (logged) when SDL or the GL context cannot be made; `sizeRefused` is then set when the
+    // size is beyond what the driver can draw, before the window took that size.
     static WindowView* create(const std::string& title, int width, int height,
-                              const engine::GLContextAttrs& attrs, FrameCapture* capture);
+                              const engine::GLContextAttrs& attrs, FrameCapture* capture, bool& sizeRefused);
     ~WindowView() override;
 
     bool isOpenGLReady() override { return _context != nullptr; }
@@ -32,10 +35,17 @@ public:
 
 protected:
     std::unique_ptr<engine::GLUploadContext> createUploadContext() override;
+    int presentNativeDialog(const std::string& title, const std::string& text,
+                            const std::vector<std::string>& buttons) override;
 
 private:
     WindowView() = default;
-    bool init(const std::string& title, int width, int height, const engine::GLContextAttrs& attrs);
+    bool init(const std::string& title, int width, int height, const engine::GLContextAttrs& attrs,
+              bool& sizeRefused);
+    void takeDrawableSize();
+    // SDL queues what the player did to the window while a message box was up; none of it is
+    // for the game. Buttons still held belong to a gesture the view has cancelled.
+    void dropInputMadeDuringDialog();
     void handleMouseButton(const SDL_MouseButtonEvent& event, bool down);
     void handleMouseMotion(const SDL_MouseMotionEvent& event);
     // Window coordinates to frame-buffer pixels (they differ on high-density screens).

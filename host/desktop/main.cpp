@@ -1,6 +1,10 @@
-// main.cpp — the desktop host's entry: parses the command line and runs the host.
+// main.cpp — the desktop host's entry: parses the command line, sets up the quit signals and runs
+// the host.
 #include "host/desktop/Host.h"
 #include "host/desktop/HostOptions.h"
+#include "host/desktop/QuitSignals.h"
+
+#include "engine/io/UserDefault.h"
 
 #include <cstdio>
 
@@ -12,5 +16,6 @@ int main(int argc, char** argv) {
         std::fputs(host::hostUsage(), error.empty() ? stdout : stderr);
         return error.empty() ? host::kExitOk : host::kExitUsage;
     }
+    host::startQuitWatcher([] { engine::UserDefault::getInstance()->flush(); });
     return host::runHost(*options);
 }

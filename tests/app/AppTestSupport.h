@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/Common.h"
-#include "app/ConfigLanguageSetting.h"
+#include "components/ConfigLanguageSetting.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/UserDefault.h"

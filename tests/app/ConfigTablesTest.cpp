@@ -63,6 +63,7 @@ TEST_F(ConfigTables, SoundRowsCarryTheirSettings) {
     EXPECT_EQ(voices->files.substr(voices->files.size() - 17), "sound/game013.mp3");
     EXPECT_EQ(voices->exclusive, "Game:004,Game:002,Game:003,Game:001,Game:005");
 
+    ASSERT_FALSE(Sounds::mapdata.empty());
     for (const auto& [key, row] : Sounds::mapdata) {
         EXPECT_EQ(row->mode, "NoRepetitionRandom") << key;
         EXPECT_EQ(row->duration, 0) << key;
@@ -71,6 +72,8 @@ TEST_F(ConfigTables, SoundRowsCarryTheirSettings) {
 }
 
 TEST_F(ConfigTables, EveryFileTheSoundTableNamesIsInTheAssetPack) {
+    SoundTemplate::InitData();
+    ASSERT_FALSE(Sounds::mapdata.empty());
     for (const auto& [key, row] : Sounds::mapdata) {
         size_t start = 0;
         for (size_t end = 0; end != std::string::npos; start = end + 1) {

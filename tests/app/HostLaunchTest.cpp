@@ -1,6 +1,7 @@
 // HostLaunchTest.cpp — runs build/bin/velorine headless with the game library, as a player would
 // start it, and checks its log: the native entry, the launch line, the splash handing over to the
-// welcome scene, the common sounds found, and the session rule driven by background/foreground.
+// welcome scene with its quit question, the common sounds found, and the session rule driven by
+// background/foreground.
 #include "tests/support/HostProcess.h"
 #include "tests/support/TempFolder.h"
 
@@ -52,12 +53,14 @@ protected:
 };
 
 TEST_F(HostLaunch, RunsTheLaunchSequenceAndShowsTheWelcomeScene) {
-    ASSERT_EQ(run({"--frames", "240"}), 0) << log;
+    // The back key on the welcome scene asks the host's quit question, in the game's Chinese.
+    ASSERT_EQ(run({"--script", writeScript("wait 4.5\nkey back\nwait 0.5\n")}), 0) << log;
     const std::string lines[] = {
         "main: velorine_native_init",
         "ZKUtils: applicationDidFinishLaunching: -- APP TARGET Google --",
         "ZKUtils: Splash::onCreateNextScene: welcome scene built",
         "ZKUtils: bridge: action 14 ()",
+        "ZKUtils: dialog: '' '你确定要退出游戏吗？' answered 2 (of 是, 否)",
     };
     size_t previous = 0;
     for (const std::string& line : lines) {

@@ -5,6 +5,7 @@
 #include "tests/components/ComponentFixture.h"
 
 #include "components/QZPopupMenu.h"
+#include "framework/platform/ZKActionCodes.h"
 #include "framework/touch/ZKButton.h"
 
 #include <string>
@@ -52,8 +53,8 @@ TEST_F(Toolbar, OnePressIsHandledOnceByTheFrontMostOfSeveralToolbars) {
     // The menu key is shared the same way: one platform action per press.
     for (int i = 0; i < 3; ++i) scene->addChild(QZToolbar::create({}));
     menu();
-    EXPECT_EQ(countSent(QZToolbar::kMenuKeyAction), 1);
-    EXPECT_EQ(lastSent(QZToolbar::kMenuKeyAction)->param, "");
+    EXPECT_EQ(countSent(ZKActionCode::kConfirmQuit), 1);
+    EXPECT_EQ(lastSent(ZKActionCode::kConfirmQuit)->param, "");
 }
 
 TEST_F(Toolbar, AHiddenToolbarOrOneWithoutBackLetsThePressPass) {
@@ -133,7 +134,7 @@ TEST_F(Toolbar, SwitchedOffBackKeySilencesEveryToolbarButNotTheMenuKey) {
     back();
     menu();
     EXPECT_EQ(presses, 0);
-    EXPECT_EQ(countSent(QZToolbar::kMenuKeyAction), 1);
+    EXPECT_EQ(countSent(ZKActionCode::kConfirmQuit), 1);
 
     QZToolbar::setBackKeyEnabled(true);
     wait(1);

@@ -3,16 +3,21 @@
 // screenshots, and the refusal of bad scripts and options.
 #include "tests/support/HostProcess.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/VirtualDisplay.h"
 
 #include "engine/textures/Image.h"
 
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +41,22 @@ protected:
         int status = test::runProcess(host, args, folder / "output.txt");
         output = readTextFile(folder / "output.txt");
         return status;
+    }
+
+    // Polls until `done` holds while the child `pid` runs; false when it ended first, or when a
+    // minute passed (a run that went wrong, ended here instead of at the suite's time limit).
+    static bool runsUntil(int pid, const std::function<bool()>& done) {
+        int status = 0;
+        for (int poll = 0; !done(); ++poll) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return false;
+            if (poll == 6000) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                return false;
+            }
+            usleep(10000);
+        }
+        return true;
     }
 
     std::string writeScript(const std::string& text) {
@@ -100,6 +121,37 @@ TEST_F(HostRun, ViewedPictureIsCentredAtDesignScaleOverGrey) {
         EXPECT_TRUE(near(got, probe.expected))
             << "at " << probe.x << "," << probe.y << ": " << got.r << " " << got.g << " " << got.b;
     }
+}
+
+// --stats draws the frame figures at the top left over what runs, in the headless screenshot too:
+// a dark panel with white text and a graph of green bars; the rest of the frame is untouched.
+TEST_F(HostRun, StatsAreDrawnInTheTopLeftCornerOverWhatRuns) {
+    writePicture("dress.png", 100, 60);
+    fs::path shots = folder / "shots";
+    ASSERT_EQ(run({"--headless", "--stats", "--assets", (folder / "assets").string(), "--view", "dress.png",
+                   "--frames", "30", "--screenshot-dir", shots.string()}),
+              0)
+        << output;
+    engine::Image frame;
+    ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
+    // The panel covers x 8..308 and y 8..208 from the top (design points are pixels here).
+    int dark = 0, white = 0, bars = 0;
+    for (int y = 10; y < 206; ++y)
+        for (int x = 10; x < 306; ++x) {
+            const Pixel p = pixelAt(frame, x, y);
+            dark += p.r < 60 && p.g < 60 && p.b < 60;
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    // The graph's foot: a bar a frame drawn, green within the frame's time, red past it.
+    for (int x = 8; x < 308; ++x) {
+        const Pixel p = pixelAt(frame, x, 206);
+        bars += (p.g > 180 && p.r < 160 && p.b < 160) || (p.r > 200 && p.g < 120 && p.b < 120);
+    }
+    EXPECT_GT(dark, 296 * 196 / 2) << "the panel darkens the corner";
+    EXPECT_GT(white, 100) << "the figures are written";
+    EXPECT_GT(bars, 29 * 300 / 120 / 2) << "the graph has a bar for each of the 29 frames before the last";
+    EXPECT_TRUE(near(pixelAt(frame, 384, 681), {220, 30, 40}));
+    EXPECT_TRUE(near(pixelAt(frame, 500, 100), {128, 128, 128}));
 }
 
 TEST_F(HostRun, ViewedSkeletonWearsTheSkinAskedForAndFillsTheView) {
@@ -264,6 +316,94 @@ TEST_F(HostRun, WindowModeDrawsAtTheWindowSize) {
     ASSERT_TRUE(frame.initWithImageFile((shots / "final.png").string())) << output;
     EXPECT_EQ(frame.getWidth(), 540);
     EXPECT_EQ(frame.getHeight(), 960);
+}
+
+TEST_F(HostRun, FrameBuffersBeyondTheDriverAreRefusedBeforeTheyAreMade) {
+    struct Case {
+        bool window;
+        const char* size;
+    };
+    for (const Case& c : {Case{false, "16384x16384"}, Case{false, "5000x4000"}, Case{true, "16384x16384"}}) {
+        std::vector<std::string> args = {"--frames", "3", "--size", c.size};
+        if (c.window)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            args.insert(args.begin(), "--headless");
+        int status = run(args);
+        unsetenv("SDL_VIDEODRIVER");
+        EXPECT_EQ(status, 2) << c.size << "\n" << output;
+        EXPECT_NE(output.find(std::string("--size ") + c.size + " is more than"), std::string::npos) << output;
+        EXPECT_EQ(output.find("APP TARGET"), std::string::npos) << "the game must not start";
+    }
+}
+
+// The game is started, then told to end as a system ends programs: it stops after the frame,
+// saves its settings and leaves with status 0, in a window as headless.
+TEST_F(HostRun, QuitSignalEndsTheRunCleanly) {
+    for (bool window : {false, true}) {
+        const fs::path log = folder / "run.log";
+        fs::remove(log);
+        fs::remove_all(folder / "data");
+        std::vector<std::string> args = {"--writable", (folder / "data").string(), "--script",
+                                         writeScript("wait 3600\n"), "--log", log.string()};
+        if (window)
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        else
+            args.insert(args.begin(), "--headless");
+        int pid = test::startProcess(host, args, folder / "output.txt");
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(runsUntil(pid, [&] { return readTextFile(log).find("-- APP TARGET Google --") != std::string::npos; }))
+            << "the host ended before it was told to\n" << readTextFile(folder / "output.txt");
+        kill(pid, SIGTERM);
+        EXPECT_EQ(test::waitForProcess(pid), 0) << window << "\n" << readTextFile(folder / "output.txt");
+        EXPECT_NE(readTextFile(log).find("signal 15: ending the run"), std::string::npos) << readTextFile(log);
+        EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"),
+                  std::string::npos);
+    }
+}
+
+// The same during a real message box, which holds the main thread: the settings are saved, the
+// host ends with status 0, and the box (a process SDL forks) does not stay behind on the screen.
+TEST_F(HostRun, QuitSignalDuringAMessageBoxSavesAndTakesTheBoxAlong) {
+    test::VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/setup installs it)";
+    const fs::path log = folder / "run.log";
+    setenv("DISPLAY", display.name().c_str(), 1);
+    // Back on the welcome scene asks whether to quit.
+    int pid = test::startProcess(host,
+                                 {"--writable", (folder / "data").string(), "--script",
+                                  writeScript("until scene P001\nkey back\nwait 3600\n"), "--log", log.string()},
+                                 folder / "output.txt");
+    unsetenv("DISPLAY");
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(runsUntil(
+        pid, [&] { return readTextFile(log).find("host: message box ") != std::string::npos; }))
+        << readTextFile(folder / "output.txt");
+    // SDL shows the box from a child process of the host.
+    std::string box;
+    const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+    ASSERT_TRUE(runsUntil(pid, [&] { return !(box = readTextFile(children)).empty(); }))
+        << readTextFile(folder / "output.txt");
+    const int boxPid = std::atoi(box.c_str());
+
+    kill(pid, SIGTERM);
+    EXPECT_EQ(test::waitForProcess(pid), 0) << readTextFile(folder / "output.txt");
+    EXPECT_NE(readTextFile(log).find("signal 15 while a dialog is open: saving and ending"), std::string::npos)
+        << readTextFile(log);
+    EXPECT_EQ(readTextFile(log).find("answered"), std::string::npos) << "nobody answered it";
+    EXPECT_NE(readTextFile(folder / "data" / "UserDefault.xml").find("isFirstRunAfterInstall2"), std::string::npos);
+    // Gone, or a corpse nobody has collected yet.
+    std::string state;
+    for (int i = 0; i < 500; ++i) {
+        std::string stat = readTextFile("/proc/" + std::to_string(boxPid) + "/stat");
+        size_t close = stat.rfind(')');
+        state = close == std::string::npos ? "gone" : stat.substr(close + 2, 1);
+        if (state == "gone" || state == "Z") break;
+        usleep(10000);
+    }
+    EXPECT_TRUE(state == "gone" || state == "Z") << "the box is still up: " << state;
+    if (state != "gone" && state != "Z") kill(boxPid, SIGKILL);
 }
 
 TEST_F(HostRun, BadOptionsAreRefused) {

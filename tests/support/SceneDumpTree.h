@@ -53,6 +53,17 @@ public:
         return {(*node)["position"]["x"].GetFloat(), (*node)["position"]["y"].GetFloat()};
     }
 
+    // The named node's world bounds in design points; all NaN without one.
+    struct Bounds {
+        float x, y, width, height;
+    };
+    Bounds boundsOf(const std::string& name) const {
+        const Node* node = findByName(name);
+        if (!node) return {NAN, NAN, NAN, NAN};
+        const Node& b = (*node)["worldBounds"];
+        return {b["x"].GetFloat(), b["y"].GetFloat(), b["width"].GetFloat(), b["height"].GetFloat()};
+    }
+
 private:
     using Test = std::function<bool(const Node&)>;
     struct Found {

@@ -13,6 +13,7 @@ namespace assetgen {
 void addItemJobs(Pack& pack, std::vector<Job>& jobs);
 void addPrincessJobs(Pack& pack, std::vector<Job>& jobs);
 void addUiJobs(Pack& pack, std::vector<Job>& jobs);
+void addWordJobs(Pack& pack, std::vector<Job>& jobs);  // both languages of every word picture
 void addModelSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
 void addSceneSkeletonJobs(Pack& pack, std::vector<Job>& jobs);
 void addLayoutJobs(Pack& pack, std::vector<Job>& jobs);
@@ -29,9 +30,10 @@ void writeManifest(Pack& pack);
 // Removes the files a previous run listed in DIR/manifest.txt, so renamed assets do not linger.
 void removePreviousPack(const std::filesystem::path& dir);
 
-// `--verify`: every required path present, every JSON, atlas and property list readable,
+// `--verify DIR…`: the folders as one pack, the first holding a file wins; every required path
+// present, every overriding picture as large as the one it replaces, every JSON, atlas and property list readable,
 // every file a layout, skeleton atlas or particle file names present. Returns the problem count.
-int verifyPack(const std::filesystem::path& dir);
+int verifyPack(const std::vector<std::filesystem::path>& dirs);
 
 // `--render`: a skeleton's regions in one animation's pose at one time, as a PNG.
 bool renderSkeleton(const std::filesystem::path& json, const std::string& animation, double time,

@@ -7,6 +7,8 @@
 #include "tools/assetgen/UiArt.h"
 #include "tools/assetgen/UiPaths.h"
 
+#include <algorithm>
+
 namespace assetgen {
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 constexpr double kMidX = kDesignW / 2.0, kMidY = kDesignH / 2.0;
 const char* kModelJson = "game/skeleton/model/model.json";
 const char* kFairyJson = "game/skeleton/fairy/fairy.json";
+constexpr double kTalkMargin = 12;  // between a speech bubble and the screen's edge
 
 LayoutNode hidden(LayoutNode n) {
     n.visible = false;
@@ -79,7 +82,11 @@ Layout selection() {
         c.push_back(particle(format("Particle_enter%02i", p), ui::kFxSparkle, x, y + 300));
         LayoutNode area = layer(format("game%02i", p), x - 120, y, 240, 560);
         c.push_back(area);
-        c.push_back(hidden(sprite(format("talk_modle%03i_001", p), format("game/05_UI/modle%03i_001.png", p), x, y + 640)));
+        // Above her head, but wholly on the screen: the princesses at the sides stand nearer its
+        // edge than half a bubble.
+        const double talkHalf = kTalkBubbleW / 2.0 + kTalkMargin;
+        const double talkX = std::clamp(x, talkHalf, kDesignW - talkHalf);
+        c.push_back(hidden(sprite(format("talk_modle%03i_001", p), format("game/05_UI/modle%03i_001.png", p), talkX, y + 640)));
     }
     c.push_back(particle("Particle_book", ui::kFxSparkle, 648, 90));
     c.push_back(sprite("book", ui::kBook, 648, 90));

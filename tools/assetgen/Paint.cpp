@@ -1,7 +1,9 @@
 // Paint.cpp — the shared cartoon look and the small path builders.
 #include "tools/assetgen/Paint.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace assetgen {
 
@@ -217,18 +219,29 @@ void drawSparkle(cairo_t* cr, double cx, double cy, double r, Color c) {
     cairo_restore(cr);
 }
 
-namespace {
-
-void selectLabelFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+void selectLabelFont(cairo_t* cr, const char* text, double size) {
+    bool ascii = std::all_of(text, text + std::strlen(text), [](char c) { return uint8_t(c) < 0x80; });
+    cairo_select_font_face(cr, ascii ? "DejaVu Sans" : "Noto Sans CJK SC", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
 }
 
-}  // namespace
+bool labelFontCovers(const char* text) {
+    Canvas probe(1, 1);
+    selectLabelFont(probe.cr(), text, 40);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    cairo_status_t status = cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(probe.cr()), 0, 0, text, -1,
+                                                             &glyphs, &count, nullptr, nullptr, nullptr);
+    bool covered = status == CAIRO_STATUS_SUCCESS &&
+                   std::none_of(glyphs, glyphs + count, [](const cairo_glyph_t& g) { return g.index == 0; });
+    cairo_glyph_free(glyphs);
+    return covered;
+}
 
 double fitLabelSize(cairo_t* cr, const char* text, double size, double maxWidth) {
     cairo_save(cr);
-    selectLabelFont(cr, size);
+    selectLabelFont(cr, text, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text, &ext);
     cairo_restore(cr);
@@ -238,7 +251,7 @@ double fitLabelSize(cairo_t* cr, const char* text, double size, double maxWidth)
 void drawLabel(cairo_t* cr, const char* text, double cx, double cy, double size, Color fill,
                Color outline, double outlineWidth) {
     cairo_save(cr);
-    selectLabelFont(cr, size);
+    selectLabelFont(cr, text, size);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, text, &ext);
     cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);

@@ -49,10 +49,16 @@ void drawGem(cairo_t* cr, double cx, double cy, double r, Color c);
 void drawFlower(cairo_t* cr, double cx, double cy, double r, int petals, Color petal, Color centre);
 void drawSparkle(cairo_t* cr, double cx, double cy, double r, Color c);
 
-// Text with an outline, centred on (cx, cy); DejaVu Sans Bold.
+// Text with an outline, centred on (cx, cy), in the label font.
 void drawLabel(cairo_t* cr, const char* text, double cx, double cy, double size, Color fill,
                Color outline, double outlineWidth = 4);
 // The largest size up to `size` at which drawLabel's text is at most `maxWidth` wide.
 double fitLabelSize(cairo_t* cr, const char* text, double size, double maxWidth);
+// The label font for `text`, bold: DejaVu Sans for plain ASCII, Noto Sans CJK SC for anything
+// else (Chinese); Cairo's toy text has no fallback, so one font must hold every character.
+void selectLabelFont(cairo_t* cr, const char* text, double size);
+// Whether the label font for `text` has all its characters; fontconfig silently gives another
+// font when the CJK one is missing, and Cairo then draws empty boxes.
+bool labelFontCovers(const char* text);
 
 }  // namespace assetgen

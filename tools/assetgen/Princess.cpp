@@ -68,10 +68,11 @@ Canvas drawBody(int princess) {
         smoothClosed(g, {{212, 380}, {250, 366}, {300, 372}, {350, 366}, {388, 380}, {372, 440}, {356, 560},
                          {300, 600}, {244, 560}, {228, 440}});
     }, skin);
-    // A simple slip dress so she is never bare: straps, a soft A-line to the knees.
+    // A simple slip dress so she is never bare: straps, a soft A-line to the knees. It stays inside
+    // the slimmest coat and dress everywhere below their necklines, so none lets it show.
     auto slip = [](cairo_t* g) {
-        smoothClosed(g, {{236, 420}, {300, 434}, {364, 420}, {360, 520}, {350, 600}, {396, 760}, {410, 858},
-                         {300, 872}, {190, 858}, {204, 760}, {250, 600}, {240, 520}});
+        smoothClosed(g, {{242, 424}, {300, 436}, {358, 424}, {355, 520}, {348, 600}, {374, 760}, {392, 856},
+                         {300, 868}, {208, 856}, {226, 760}, {252, 600}, {245, 520}});
     };
     paintShape(cr, slip, {look.slip, look.slip2, 3, true, true});
     cairo_save(cr);
@@ -79,11 +80,11 @@ Canvas drawBody(int princess) {
     cairo_clip(cr);
     overlayPattern(cr, 1, withAlpha(lighter(look.slip, 0.6), 0.6), 180, 420, 420, 880, 0.8);
     cairo_restore(cr);
-    for (double x : {246.0, 354.0})
-        strokeLine(cr, [x](cairo_t* g) { cairo_move_to(g, x, 424); cairo_line_to(g, x + (x < 300 ? -8 : 8), 382); },
+    for (double x : {250.0, 350.0})
+        strokeLine(cr, [x](cairo_t* g) { cairo_move_to(g, x, 428); cairo_line_to(g, x + (x < 300 ? -8 : 8), 382); },
                    darker(look.slip2, 0.1), 6);
     // A hem ribbon in the princess's own accent colour.
-    strokeLine(cr, [](cairo_t* g) { smoothOpen(g, {{192, 850}, {300, 866}, {408, 850}}); }, look.accent, 7);
+    strokeLine(cr, [](cairo_t* g) { smoothOpen(g, {{212, 848}, {300, 862}, {388, 848}}); }, look.accent, 7);
     return canvas;
 }
 

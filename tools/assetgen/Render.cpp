@@ -5,6 +5,7 @@
 #include "tools/assetgen/Generators.h"
 
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/Paint.h"
 
 #include <rapidjson/document.h>
 
@@ -200,9 +201,8 @@ void drawLayoutNode(cairo_t* cr, const std::filesystem::path& root, const rapidj
     } else if (kind == "TextObjectData") {
         cairo_save(cr);
         cairo_scale(cr, 1, -1);
-        cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(cr, num(node, "FontSize", 20));
         std::string text = node.HasMember("LabelText") ? node["LabelText"].GetString() : "";
+        selectLabelFont(cr, text.c_str(), num(node, "FontSize", 20));
         cairo_text_extents_t ext;
         cairo_text_extents(cr, text.c_str(), &ext);
         cairo_move_to(cr, -ext.width / 2 - ext.x_bearing, -ext.height / 2 - ext.y_bearing);

@@ -9,6 +9,13 @@
 namespace assetgen {
 
 constexpr int kDesignW = 768, kDesignH = 1363;
+constexpr int kTalkBubbleW = 330, kTalkBubbleH = 150;  // a princess's speech bubble
+
+namespace ui {
+// The interface colours that buttons, pills and bubbles share.
+inline const Color kPink = rgb(0xff6fae), kViolet = rgb(0xa47bff), kBlue = rgb(0x4dbdf5), kGreen = rgb(0x4fd08a),
+                   kGold = rgb(0xffb938), kRed = rgb(0xff5c7a);
+}  // namespace ui
 
 enum class Glyph {
     Menu, MenuOpen, Home, Back, MusicOn, MusicOff, Star, Trophy, Grid, Reset, Camera, Close, Mail, Share,

@@ -1,6 +1,6 @@
-// UiJobs.cpp — writes every interface picture: the buttons the scenes and components name
-// (with pressed, opened and on/off variants), the layouts' own pictures, frames, icons,
-// highlights, bubbles, numbers, backgrounds and the particle textures.
+// UiJobs.cpp — writes every interface picture without words: the buttons the scenes and
+// components name (with pressed, opened and on/off variants), the layouts' own pictures, frames,
+// icons, highlights, numbers, backgrounds and the particle textures (WordPictures.cpp has the rest).
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/Generators.h"
 #include "tools/assetgen/Paint.h"
@@ -36,8 +36,7 @@ const char* loadingEmblem(int n) {
 
 namespace {
 
-const Color kPink = rgb(0xff6fae), kViolet = rgb(0xa47bff), kBlue = rgb(0x4dbdf5), kGreen = rgb(0x4fd08a),
-            kGold = rgb(0xffb938), kRed = rgb(0xff5c7a);
+using ui::kPink, ui::kViolet, ui::kBlue, ui::kGreen, ui::kGold, ui::kRed;
 
 void buttons(Pack& pack) {
     struct B { const char* path; Glyph glyph; Color color; int size; };
@@ -77,8 +76,6 @@ void panels(Pack& pack) {
     pack.writePng(ui::kAwardPanel, drawPanel(600, 560, kGold, nullptr));
     pack.writePng(ui::kInfoPanel, drawPanel(600, 620, kViolet, nullptr));
     pack.writePng(ui::kNumberPlate, drawTextButton("", kViolet, 200, 110));
-    pack.writePng(ui::kLoadingText, drawTextButton("Loading...", kPink, 360, 100));
-    pack.writePng(ui::kTitle, drawSpeechBubble("Pick a princess!", kPink, 560, 170));
     Canvas pedestal(260, 90);
     paintShape(pedestal.cr(), [](cairo_t* g) { ellipsePath(g, 130, 45, 122, 36); }, {rgb(0xfff0fa), rgb(0xf0c0e0), 5, true, true});
     pack.writePng(ui::kPedestal, pedestal);
@@ -104,16 +101,6 @@ void gameUi(Pack& pack) {
     pack.writePng("game/05_UI/choose02.png", drawHighlight(2));
     pack.writePng("game/05_UI/choose03.png", drawHighlight(3));
     for (int n = 1; n <= 9; ++n) pack.writePng(format("game/05_UI/photo/number%02i.png", n), drawNumber(n));
-    const char* lines[3][2] = {{"I love flowers!", "Dress me up!"}, {"Hello, friend!", "Leaves are fun!"},
-                               {"I can fly!", "Let's be pretty!"}};
-    const Color colors[3] = {kPink, kGreen, kViolet};
-    for (int p = 1; p <= 3; ++p) {
-        for (int l = 1; l <= 2; ++l)
-            pack.writePng(format("game/05_UI/modle%03i_%03i.png", p, l), drawSpeechBubble(lines[p - 1][l - 1], colors[p - 1], 330, 150));
-    }
-    const char* welcome[3] = {"Welcome, friend!", "Hello again!", "Pick a princess!"};
-    for (int n = 1; n <= 3; ++n)
-        pack.writePng(format("game/05_UI/welcome_%03i.png", n), drawSpeechBubble(welcome[n - 1], colors[n - 1], 620, 260));
     for (const Category& c : categories()) pack.writePng(iconPath(c), drawCategoryIcon(c.key, int(c.group) + 1));
     for (int n = 1; n <= 4; ++n) pack.writePng(ui::loadingEmblem(n), drawEmblem(n, 200));
 }

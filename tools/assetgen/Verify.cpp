@@ -1,9 +1,13 @@
-// Verify.cpp — `assetgen --verify DIR`: the pack holds every path the game can ask for; every
-// JSON, atlas and property list reads; atlas pages have the sizes their atlases state; every
-// file a layout, atlas or particle file names exists; the skeletons and layouts carry the
-// bones, slots, skins, events, animations and node names the game looks up.
+// Verify.cpp — `assetgen --verify DIR…`: the pack, made of folders searched in order as the host
+// searches them (a designer's folder first, the generated pack last), holds every path the game
+// can ask for; a picture that overrides one of a later folder keeps its size; every JSON, atlas
+// and property list reads; atlas pages have the sizes their atlases state; every file a layout,
+// atlas or particle file names exists; every word picture has a Chinese form of its size; the
+// skeletons and layouts carry the bones, slots, skins, events, animations and node names the
+// game looks up.
 #include "tools/assetgen/Catalog.h"
 #include "tools/assetgen/Generators.h"
+#include "tools/assetgen/WordPictures.h"
 
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
@@ -26,7 +30,7 @@ namespace fs = std::filesystem;
 
 class Checker {
 public:
-    explicit Checker(fs::path root) : _root(std::move(root)) {}
+    explicit Checker(std::vector<fs::path> roots) : _roots(std::move(roots)) {}
     int problems() const { return _problems; }
 
     void problem(const std::string& what) {
@@ -34,13 +38,20 @@ public:
         ++_problems;
     }
 
-    bool exists(const std::string& rel) const { return fs::is_regular_file(_root / rel); }
+    // The file the game reads for `rel`: the first folder's that has one; empty when none does.
+    fs::path resolve(const std::string& rel) const {
+        for (const fs::path& root : _roots)
+            if (fs::is_regular_file(root / rel)) return root / rel;
+        return {};
+    }
+    bool exists(const std::string& rel) const { return !resolve(rel).empty(); }
     void need(const std::string& rel, const std::string& by) {
         if (!exists(rel)) problem("missing " + rel + (by.empty() ? "" : " (named by " + by + ")"));
     }
 
-    std::string read(const std::string& rel) const {
-        std::ifstream in(_root / rel, std::ios::binary);
+    std::string read(const std::string& rel) const { return readFile(resolve(rel)); }
+    static std::string readFile(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
@@ -54,8 +65,9 @@ public:
     }
 
     // Width and height from a PNG's header; false when it is not a PNG.
-    bool pngSize(const std::string& rel, unsigned& w, unsigned& h) const {
-        std::string head = read(rel).substr(0, 24);
+    bool pngSize(const std::string& rel, unsigned& w, unsigned& h) const { return pngFileSize(resolve(rel), w, h); }
+    static bool pngFileSize(const fs::path& path, unsigned& w, unsigned& h) {
+        std::string head = readFile(path).substr(0, 24);
         if (head.size() < 24 || head.compare(1, 3, "PNG") != 0) return false;
         auto be = [&](int at) { return (unsigned char)head[at] << 24 | (unsigned char)head[at + 1] << 16 | (unsigned char)head[at + 2] << 8 | (unsigned char)head[at + 3]; };
         w = be(16);
@@ -63,14 +75,53 @@ public:
         return true;
     }
 
+    // Relative names of every file in any of the folders, sorted, each once.
+    std::vector<std::string> files() {
+        std::set<std::string> names;
+        for (const fs::path& root : _roots) {
+            std::error_code error;
+            for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator();
+                 it.increment(error))
+                if (it->is_regular_file()) names.insert(fs::relative(it->path(), root).generic_string());
+            if (error) problem("cannot list " + root.string() + ": " + error.message());
+        }
+        return {names.begin(), names.end()};
+    }
+
+    // A picture in front of another of the same name takes its place on screen: a different size
+    // would stretch or cut it. Atlas pages are left to their atlas, which states their size.
+    void checkOverrideSizes(const std::string& rel) {
+        std::vector<std::pair<fs::path, std::pair<unsigned, unsigned>>> copies;
+        for (const fs::path& root : _roots) {
+            unsigned w = 0, h = 0;
+            if (fs::is_regular_file(root / rel) && pngFileSize(root / rel, w, h)) copies.push_back({root / rel, {w, h}});
+        }
+        if (copies.size() < 2 || copies[0].second == copies.back().second) return;
+        const auto& [front, size] = copies[0];
+        const auto& [pack, packSize] = copies.back();
+        problem(front.string() + " is " + std::to_string(size.first) + "x" + std::to_string(size.second) + " but the picture it replaces, " +
+                pack.string() + ", is " + std::to_string(packSize.first) + "x" + std::to_string(packSize.second));
+    }
+
 private:
-    fs::path _root;
+    std::vector<fs::path> _roots;
     int _problems = 0;
 };
 
 std::string folderOf(const std::string& rel) {
     size_t slash = rel.find_last_of('/');
     return slash == std::string::npos ? "" : rel.substr(0, slash + 1);
+}
+
+// The pages an atlas names: the first line of each block, blocks separated by blank lines.
+void addAtlasPages(const Checker& c, const std::string& rel, std::set<std::string>& pages) {
+    std::istringstream in(c.read(rel));
+    std::string line;
+    bool expectPage = true;
+    while (std::getline(in, line)) {
+        if (expectPage && !line.empty()) pages.insert(folderOf(rel) + line);
+        expectPage = line.empty();
+    }
 }
 
 void checkAtlas(Checker& c, const std::string& rel) {
@@ -275,21 +326,40 @@ std::vector<LayoutNeeds> layoutNeeds() {
     return all;
 }
 
+// Every word picture in both languages at one size, so a layout holds whichever the game finds;
+// a Chinese form never stands alone, since a player with another language would see nothing.
+void checkWordPictures(Checker& c, const std::vector<std::string>& files) {
+    for (const WordPicture& picture : wordPictures()) {
+        const std::string chinese = kChineseFolder + picture.path;
+        c.need(picture.path, "");
+        c.need(chinese, "");
+        unsigned w = 0, h = 0, chineseW = 0, chineseH = 0;
+        if (!c.pngSize(picture.path, w, h) || !c.pngSize(chinese, chineseW, chineseH)) continue;
+        if (w != chineseW || h != chineseH)
+            c.problem(chinese + " is " + std::to_string(chineseW) + "x" + std::to_string(chineseH) +
+                      ", its English form " + std::to_string(w) + "x" + std::to_string(h));
+    }
+    for (const std::string& rel : files)
+        if (rel.starts_with(kChineseFolder)) c.need(rel.substr(std::strlen(kChineseFolder)), rel);
+}
+
 }  // namespace
 
-int verifyPack(const fs::path& dir) {
-    Checker c(dir);
-    std::printf("assetgen: verifying %s\n", dir.c_str());
+int verifyPack(const std::vector<fs::path>& dirs) {
+    Checker c(dirs);
+    for (const fs::path& dir : dirs) {
+        std::printf("assetgen: verifying %s\n", dir.c_str());
+        if (!fs::is_directory(dir)) c.problem("no folder " + dir.string());
+    }
     for (const std::string& rel : requiredPaths()) c.need(rel, "");
-    std::error_code error;
-    std::vector<std::string> files;
-    for (auto it = fs::recursive_directory_iterator(dir, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), dir).generic_string());
-    if (error) c.problem("cannot list " + dir.string() + ": " + error.message());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = c.files();
+    std::set<std::string> atlasPages;
+    for (const std::string& rel : files)
+        if (fs::path(rel).extension() == ".atlas") addAtlasPages(c, rel, atlasPages);
     std::map<std::string, std::map<std::string, std::string>> layoutKinds;
     for (const std::string& rel : files) {
         std::string ext = fs::path(rel).extension().string();
+        if (ext == ".png" && !atlasPages.count(rel)) c.checkOverrideSizes(rel);
         if (ext == ".atlas") checkAtlas(c, rel);
         if (ext == ".plist") checkPlist(c, rel);
         if (ext != ".json") continue;
@@ -300,6 +370,7 @@ int verifyPack(const fs::path& dir) {
         if (doc.HasMember("textures") && doc["textures"].IsArray())
             for (const auto& t : doc["textures"].GetArray()) c.need(folderOf(rel) + t.GetString(), rel);
     }
+    checkWordPictures(c, files);
     for (const SkeletonNeeds& s : skeletonNeeds()) checkSkeleton(c, s);
     checkWingRegions(c);
     checkHairRegions(c);

@@ -1,4 +1,5 @@
-// main.cpp — `assetgen OUTDIR` generates the asset pack; `assetgen --verify DIR` checks one.
+// main.cpp — `assetgen OUTDIR` generates the asset pack; `assetgen --verify DIR…` checks one, made
+// of folders searched in the order given as the host searches them.
 #include "tools/assetgen/Generators.h"
 
 #include <chrono>
@@ -9,9 +10,9 @@
 
 int main(int argc, char** argv) {
     using namespace assetgen;
-    if (argc == 3 && std::strcmp(argv[1], "--verify") == 0) {
-        int problems = verifyPack(argv[2]);
-        std::printf("assetgen: %d problem%s in %s\n", problems, problems == 1 ? "" : "s", argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "--verify") == 0) {
+        int problems = verifyPack(std::vector<std::filesystem::path>(argv + 2, argv + argc));
+        std::printf("assetgen: %d problem%s\n", problems, problems == 1 ? "" : "s");
         return problems == 0 ? 0 : 1;
     }
     if (argc == 6 && std::strcmp(argv[1], "--render") == 0)
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--render-layout") == 0)
         return renderLayout(argv[2], argv[3], argc == 6 ? argv[5] : "", argv[4]) ? 0 : 1;
     if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --verify DIR | assetgen --render SKELETON.json ANIMATION TIME OUT.png\n"
+        std::fprintf(stderr, "usage: assetgen OUTDIR | assetgen --verify DIR... | assetgen --render SKELETON.json ANIMATION TIME OUT.png\n"
                              "       assetgen --render-layout DIR LAYOUT OUT.png [HIDDEN,NAMES]\n");
         return 2;
     }
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     addItemJobs(pack, jobs);
     addPrincessJobs(pack, jobs);
     addUiJobs(pack, jobs);
+    addWordJobs(pack, jobs);
     addModelSkeletonJobs(pack, jobs);
     addSceneSkeletonJobs(pack, jobs);
     addLayoutJobs(pack, jobs);

@@ -1,5 +1,6 @@
-// main.cpp — `lookbook [--assets DIR] [--out DIR] [--princess N]`: every item of every category
-// on each princess (or one), as contact sheets in OUT/princessNN/. Headless; exit status 1 when
+// main.cpp — `lookbook [--assets DIR]… [--out DIR] [--princess N]`: every item of every category
+// on each princess (or one), as contact sheets in OUT/princessNN/. Several asset folders are
+// searched in the order given, as the host does. Headless; exit status 1 when
 // no GL or no sheet could be made, 2 for a bad command line.
 #include "tools/lookbook/Lookbook.h"
 
@@ -15,11 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 struct Options {
-    std::string assets = VELORINE_DEFAULT_ASSETS;
+    std::vector<std::string> assets;  // absolute; the generated pack when none is given
     std::string out = "lookbook";
     int princess = 0;  // all
 };
@@ -28,11 +30,12 @@ bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return false;
-        if (arg == "--assets") options.assets = argv[++i];
+        if (arg == "--assets") options.assets.push_back(std::filesystem::absolute(argv[++i]).string());
         else if (arg == "--out") options.out = argv[++i];
         else if (arg == "--princess") options.princess = std::atoi(argv[++i]);
         else return false;
     }
+    if (options.assets.empty()) options.assets.push_back(std::filesystem::absolute(VELORINE_DEFAULT_ASSETS).string());
     return options.princess >= 0 && options.princess <= 3;
 }
 
@@ -41,7 +44,7 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: lookbook [--assets DIR] [--out DIR] [--princess 1-3]\n");
+        std::fprintf(stderr, "usage: lookbook [--assets DIR]... [--out DIR] [--princess 1-3]\n");
         return 2;
     }
     engine::Clock::useVirtualTime(true);
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
     director->setOpenGLView(view.get());
     view->setDesignResolutionSize(768, 1363, engine::ResolutionPolicy::NO_BORDER);
     director->setAnimationInterval(1.0 / 60);
-    engine::FileUtils::getInstance()->addSearchPath(options.assets, true);
+    engine::FileUtils::getInstance()->setResourceRootPaths(options.assets);
 
     int written = 0;
     for (int princess = 1; princess <= 3; ++princess) {

@@ -3,6 +3,7 @@
 // silence for the whole switch. The scenes are small test scenes registered here.
 #include "app/Loading.h"
 #include "app/PLoader.h"
+#include "app/SelectedPrincess.h"
 #include "components/QZToolbar.h"
 #include "engine/base/Director.h"
 #include "engine/nodes/Scene.h"
@@ -10,7 +11,6 @@
 #include "engine/platform/Clock.h"
 #include "framework/layout/ZKLayerJson.h"
 #include "framework/layout/ZKLayerJsonPreload.h"
-#include "game/ModelTypes.h"
 #include "tests/components/ComponentFixture.h"
 
 #include <chrono>

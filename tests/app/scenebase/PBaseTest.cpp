@@ -2,9 +2,9 @@
 // entries by store and more-games switch, the dressing scene's home, reset and camera buttons, and
 // the music chosen by scene and princess.
 #include "app/PBase.h"
+#include "app/SelectedPrincess.h"
 #include "components/QZPopupMenu.h"
 #include "engine/audio/AudioEngine.h"
-#include "game/ModelTypes.h"
 #include "tests/components/ComponentFixture.h"
 
 #include <memory>

@@ -4,11 +4,14 @@
 
 #include "tests/support/LogLines.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unwritable.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -69,6 +72,36 @@ TEST_F(FileUtilsTest, FrontSearchPathWinsAndComesFirst) {
     files->addSearchPath("zh-cn/", true);
     EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"zh-cn/", "extra/"}));
     EXPECT_EQ(files->fullPathForFilename("hat.png"), assets.path() + "zh-cn/hat.png");
+    EXPECT_EQ(files->getStringFromFile("hat.png"), "chinese hat");
+}
+
+// A designer's folder in front of the pack: it wins file by file, its own "zh-cn/" copy included,
+// and whatever it lacks still comes from the pack.
+TEST_F(FileUtilsTest, EarlierRootOverridesLaterFileByFile) {
+    test::TempFolder designer;
+    designer.write("hat.png", "designer hat");
+    designer.write("game/image/new.png", "new");
+    designer.write("zh-cn/game/image/dress.png", "designer chinese dress");
+    files->setResourceRootPaths({designer.path(), assets.path()});
+    files->setSearchPaths({"zh-cn/"});
+    struct Case {
+        const char* name;
+        std::string found;
+    };
+    for (const Case& c : {
+             Case{"hat.png", designer.path() + "hat.png"},  // before the pack's zh-cn copy
+             Case{"game/image/dress.png", designer.path() + "zh-cn/game/image/dress.png"},
+             Case{"game/image/new.png", designer.path() + "game/image/new.png"},
+             Case{"extra/only-extra.png", assets.path() + "extra/only-extra.png"},
+             Case{"nowhere.png", ""},
+         }) {
+        test::LogLines quiet;
+        EXPECT_EQ(files->fullPathForFilename(c.name), c.found) << c.name;
+    }
+    EXPECT_EQ(files->getDefaultResourceRootPath(), designer.path());
+    EXPECT_EQ(files->getResourceRootPaths(), (std::vector<std::string>{designer.path(), assets.path()}));
+    // Lookups are cached; a new set of roots forgets them.
+    files->setResourceRootPaths({assets.path()});
     EXPECT_EQ(files->getStringFromFile("hat.png"), "chinese hat");
 }
 
@@ -204,6 +237,35 @@ TEST_F(FileWriteTest, FoldersAreMadeListedAndRemoved) {
     EXPECT_FALSE(files->isDirectoryExist(folder.path() + "photos"));
     std::string blocked = folder.write("file-not-folder", "x");
     EXPECT_FALSE(files->createDirectory(blocked + "/inside"));
+}
+
+TEST_F(FileWriteTest, WritesAndFoldersThatFailNameTheirRealCause) {
+    const std::string locked = folder.path() + "locked";
+    std::filesystem::create_directory(locked);
+    const std::string blocked = folder.write("file-not-folder", "x");
+    struct Case {
+        const char* what;
+        std::function<bool()> attempt;
+        const char* cause;
+        bool readOnly;  // while `locked` cannot be written
+    };
+    const Case cases[] = {
+        // The first folder is refused; the ones below it only fail for want of it.
+        {"folders inside a read-only one", [&] { return files->createDirectory(locked + "/photos/2016/"); },
+         "Permission denied", true},
+        {"a file in a read-only folder", [&] { return files->writeStringToFile("x", locked + "/a.txt"); },
+         "Permission denied", true},
+        {"a folder where a file stands", [&] { return files->createDirectory(blocked + "/inside/"); },
+         "Not a directory", false},
+    };
+    for (const Case& c : cases) {
+        std::optional<test::Unwritable> readOnly;
+        if (c.readOnly) readOnly.emplace(locked);
+        if (readOnly && !readOnly->holds()) GTEST_SKIP() << "this process writes everywhere";
+        test::LogLines log;
+        EXPECT_FALSE(c.attempt()) << c.what;
+        EXPECT_TRUE(log.contains(c.cause)) << c.what << ": " << (log.empty() ? "" : log.lines.back());
+    }
 }
 
 TEST_F(FileWriteTest, WritablePathAlwaysEndsWithSlash) {

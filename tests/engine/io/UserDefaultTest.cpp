@@ -1,11 +1,12 @@
 // UserDefaultTest.cpp — stored settings survive a restart and a torn write; a corrupt file is
-// logged, kept aside and read as empty.
+// logged, kept aside and read as empty; a folder that cannot be written is said so.
 #include "engine/io/UserDefault.h"
 
 #include "engine/io/FileUtils.h"
 
 #include "tests/support/LogLines.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Unwritable.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,20 @@ TEST_F(UserDefaultTest, CorruptFileIsLoggedKeptAsideAndReadAsEmpty) {
         EXPECT_EQ(test::TempFolder::read(settingsPath() + UserDefault::kCorruptSuffix), contents)
             << "kept, not overwritten";
     }
+}
+
+TEST_F(UserDefaultTest, AReadOnlyFolderKeepsTheValuesInMemoryAndSaysWhy) {
+    folder.write(UserDefault::kFileName, "<userDefaultRoot><entry key=\"a\">1</ent");
+    test::LogLines log;
+    test::Unwritable readOnly(folder.path());
+    if (!readOnly.holds()) GTEST_SKIP() << "this process writes everywhere";
+    UserDefault settings(settingsPath());
+    EXPECT_TRUE(log.contains("corrupt"));
+    EXPECT_FALSE(log.contains("kept as")) << "it could not be put aside";
+    settings.setIntegerForKey("LanguageType", 1);
+    EXPECT_FALSE(settings.flush());
+    EXPECT_EQ(settings.getIntegerForKey("LanguageType", -1), 1);
+    EXPECT_TRUE(log.contains("Permission denied"));
 }
 
 TEST_F(UserDefaultTest, SharedInstanceLivesInTheWritableFolder) {

@@ -10,6 +10,8 @@
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/Renderer.h"
 
+#include <vector>
+
 using engine::BlendFunc;
 using engine::Color4B;
 using engine::Director;
@@ -27,18 +29,22 @@ const engine::Renderer::FrameStats& stats() {
 
 class Batching : public test::GLTest {};
 
-TEST_F(Batching, SpritesShareACallOnlyWithTheSameTextureProgramAndBlend) {
+TEST_F(Batching, SpritesShareACallOnlyWithTheSameProgramAndBlendAndAcrossTexturesOnlyWhenBatching) {
     struct Case {
         const char* what;
         bool secondTextureDiffers;
         BlendFunc secondBlend;
+        bool textureBatching;
         unsigned drawCalls;
     };
     const Case cases[] = {
-        {"same texture and blend", false, BlendFunc::ALPHA_PREMULTIPLIED, 1},
-        {"another blend", false, BlendFunc::ADDITIVE, 3},
-        {"another texture", true, BlendFunc::ALPHA_PREMULTIPLIED, 3},
+        {"same texture and blend", false, BlendFunc::ALPHA_PREMULTIPLIED, true, 1},
+        {"another blend", false, BlendFunc::ADDITIVE, true, 3},
+        {"another texture", true, BlendFunc::ALPHA_PREMULTIPLIED, true, 1},
+        {"another texture, batching across textures off", true, BlendFunc::ALPHA_PREMULTIPLIED, false, 3},
+        {"same texture, batching across textures off", false, BlendFunc::ALPHA_PREMULTIPLIED, false, 1},
     };
+    engine::Renderer* renderer = Director::getInstance()->getRenderer();
     for (const Case& c : cases) {
         engine::Scene* scene = gl.runScene(engine::Scene::create());
         engine::Texture2D* texture = test::solidTexture(kRed);
@@ -48,11 +54,61 @@ TEST_F(Batching, SpritesShareACallOnlyWithTheSameTextureProgramAndBlend) {
         Sprite* third = Sprite::createWithTexture(texture);
         second->setBlendFunc(c.secondBlend);
         for (Sprite* sprite : {first, second, third}) scene->addChild(sprite);
+        renderer->setTextureBatching(c.textureBatching);
         gl.step();
         EXPECT_EQ(stats().drawCalls, c.drawCalls) << c.what;
         EXPECT_EQ(stats().quads, 3u) << c.what;
         EXPECT_EQ(stats().triangles, 6u) << c.what;
         EXPECT_EQ(stats().vertices, 12u) << c.what;
+    }
+}
+
+// Each sprite must sample its own texture whichever unit it got, units are reused within a call,
+// and a texture past the last unit starts the next call, still above what came before.
+TEST_F(Batching, TexturesSharingACallEachReachTheirOwnSprites) {
+    const Color4B colors[] = {kRed,
+                              kGreen,
+                              kBlue,
+                              {255, 255, 0, 255},
+                              {0, 255, 255, 255},
+                              {255, 0, 255, 255},
+                              {128, 0, 0, 255},
+                              {0, 128, 0, 255},
+                              {0, 0, 128, 255},
+                              {128, 128, 128, 255}};
+    struct Case {
+        const char* what;
+        std::vector<int> textures;  // into colors, one sprite each, left to right; then one of colors[9]
+        unsigned drawCalls;
+    };
+    const Case cases[] = {
+        {"two textures interleaved", {0, 1, 0, 1, 0}, 1},
+        {"eight textures", {0, 1, 2, 3, 4, 5, 6}, 1},
+        {"ten textures, the first again last", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}, 2},
+    };
+    Director::getInstance()->getRenderer()->setTextureBatching(true);
+    for (const Case& c : cases) {
+        engine::Scene* scene = gl.runScene(engine::Scene::create());
+        std::vector<engine::Texture2D*> textures;
+        for (const Color4B& color : colors) textures.push_back(test::solidTexture(color));
+        for (std::size_t i = 0; i < c.textures.size(); ++i) {
+            Sprite* sprite = Sprite::createWithTexture(textures[std::size_t(c.textures[i])], {0, 0, 8, 8});
+            sprite->setScale(6);
+            sprite->setPosition(40 + 60 * float(i), 300);
+            scene->addChild(sprite);
+        }
+        // Overlapping the first sprite: the later call must still draw above the earlier one.
+        Sprite* last = Sprite::createWithTexture(textures[9], {0, 0, 8, 8});
+        last->setScale(3);
+        last->setPosition(40, 300);
+        scene->addChild(last);
+        gl.step();
+        EXPECT_EQ(stats().drawCalls, c.drawCalls) << c.what;
+        for (std::size_t i = 1; i < c.textures.size(); ++i)
+            EXPECT_TRUE(test::colorNear(gl.readPixel({40 + 60 * float(i), 300}), colors[c.textures[i]]))
+                << c.what << ", sprite " << i;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({40, 300}), colors[9])) << c.what;
+        EXPECT_TRUE(test::colorNear(gl.readPixel({40, 318}), colors[c.textures[0]])) << c.what;
     }
 }
 

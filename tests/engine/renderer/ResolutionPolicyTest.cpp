@@ -1,4 +1,5 @@
-// Design resolution policies, point and pixel conversions, and touches fed through the view.
+// Design resolution policies and letterboxing, point and pixel conversions, and touches and keys fed
+// through the view, with none of them reaching the game while a native dialog is up.
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
 #include "engine/events/EventDispatcher.h"
@@ -6,6 +7,10 @@
 #include "tests/support/AutoreleaseTest.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 using engine::ResolutionPolicy;
 using engine::Size;
@@ -18,6 +23,17 @@ public:
     bool isOpenGLReady() override { return true; }
     void swapBuffers() override {}
     void end() override {}
+
+    // What the player does while the dialog is up, and the button it answers.
+    std::function<void(FakeView&)> duringDialog;
+    int answer = 1;
+
+protected:
+    int presentNativeDialog(const std::string&, const std::string&, const std::vector<std::string>&) override {
+        EXPECT_TRUE(isNativeDialogOpen());
+        if (duringDialog) duringDialog(*this);
+        return answer;
+    }
 };
 
 engine::RefPtr<FakeView> makeView(float width, float height, ResolutionPolicy policy) {
@@ -171,4 +187,141 @@ TEST_F(ViewInput, TouchesArriveInDesignPointsWithSmallIdsAndKeysAsKeyboardEvents
     EXPECT_EQ(ended[0].first, 1);
     EXPECT_EQ(keys, (std::vector{engine::EventKeyboard::KeyCode::BACK}));
     dispatcher->removeAllEventListeners();
+}
+
+TEST(ResolutionPolicy, LetterboxedViewShowsTheWholeDesignCentredAtEveryShape) {
+    struct Case {
+        Size frame;
+        ResolutionPolicy asked;
+    };
+    const Case cases[] = {{{1920, 1080}, ResolutionPolicy::NO_BORDER}, {{100, 2000}, ResolutionPolicy::NO_BORDER},
+                          {{540, 960}, ResolutionPolicy::NO_BORDER},   {{768, 1363}, ResolutionPolicy::NO_BORDER},
+                          {{1920, 1080}, ResolutionPolicy::EXACT_FIT}, {{300, 300}, ResolutionPolicy::FIXED_WIDTH}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(int(c.frame.width)) + "x" + std::to_string(int(c.frame.height));
+        auto view = makeView(400, 400, c.asked);
+        view->setLetterboxed(true);
+        view->setFrameSize(c.frame.width, c.frame.height);  // a resize, after the game chose its policy
+        EXPECT_EQ(view->getResolutionPolicy(), c.asked) << what;
+        EXPECT_EQ(view->getDesignResolutionSize(), (Size{768, 1363})) << what;
+        EXPECT_EQ(view->getVisibleSize(), (Size{768, 1363})) << what;
+        EXPECT_EQ(view->getVisibleOrigin(), (Vec2{0, 0})) << what;
+        // The design fills one side and is centred along the other, with equal bars.
+        const float scale = std::min(c.frame.width / 768, c.frame.height / 1363);
+        const engine::Rect& port = view->getViewPortRect();
+        EXPECT_NEAR(port.size.width, 768 * scale, 0.01f) << what;
+        EXPECT_NEAR(port.size.height, 1363 * scale, 0.01f) << what;
+        EXPECT_NEAR(port.origin.x * 2 + port.size.width, c.frame.width, 0.01f) << what;
+        EXPECT_NEAR(port.origin.y * 2 + port.size.height, c.frame.height, 0.01f) << what;
+        // Screen pixels map through the same bars: the design's corners sit on the viewport's.
+        const Vec2 topLeft = view->convertScreenToDesign({port.origin.x, c.frame.height - port.getMaxY()});
+        const Vec2 bottomRight = view->convertScreenToDesign({port.getMaxX(), c.frame.height - port.origin.y});
+        EXPECT_NEAR(topLeft.x, 0, 0.05f) << what;
+        EXPECT_NEAR(topLeft.y, 1363, 0.05f) << what;
+        EXPECT_NEAR(bottomRight.x, 768, 0.05f) << what;
+        EXPECT_NEAR(bottomRight.y, 0, 0.05f) << what;
+    }
+}
+
+// A reset tapped, the confirm box up, next tapped twice meanwhile, the box answered: on a phone the
+// system dialog takes those taps, and so must the view.
+TEST_F(ViewInput, NothingThePlayerDoesWhileANativeDialogIsUpReachesTheGame) {
+    using Key = engine::EventKeyboard::KeyCode;
+    const intptr_t kMouse = 100, kOther = 200;
+    auto press = [](FakeView& v, intptr_t id, float x) {
+        const float y = 50;
+        v.handleTouchesBegin(1, &id, &x, &y);
+    };
+    auto move = [](FakeView& v, intptr_t id, float x) {
+        const float y = 50;
+        v.handleTouchesMove(1, &id, &x, &y);
+    };
+    auto release = [](FakeView& v, intptr_t id, float x) {
+        const float y = 50;
+        v.handleTouchesEnd(1, &id, &x, &y);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FakeView&)> before, during, after;
+        std::vector<std::string> seen;  // by the game, after the dialog was asked for
+    };
+    const Case cases[] = {
+        {"taps during the dialog are dropped, taps after it arrive",
+         nullptr,
+         [&](FakeView& v) {
+             for (float x : {700.f, 700.f}) {
+                 press(v, kMouse, x);
+                 release(v, kMouse, x);
+             }
+         },
+         [&](FakeView& v) {
+             press(v, kMouse, 10);
+             release(v, kMouse, 10);
+         },
+         {"began 0 at 5", "ended 0 at 5"}},
+        {"a finger held when it opens is cancelled; its moves and release after it are not the game's",
+         [&](FakeView& v) { press(v, kOther, 300); },
+         [&](FakeView& v) { move(v, kOther, 320); },
+         [&](FakeView& v) {
+             move(v, kOther, 340);
+             release(v, kOther, 340);
+         },
+         {"cancelled 0 at 150"}},
+        {"a press during the dialog released after it does not end anywhere",
+         nullptr,
+         [&](FakeView& v) { press(v, kMouse, 600); },
+         [&](FakeView& v) {
+             move(v, kMouse, 620);
+             release(v, kMouse, 620);
+         },
+         {}},
+        {"a key held when it opens, or pressed on the dialog, is not released into the game",
+         [](FakeView& v) { v.handleKey(Key::MENU, true); },
+         [](FakeView& v) { v.handleKey(Key::BACK, true); },
+         [](FakeView& v) {
+             v.handleKey(Key::BACK, false);
+             v.handleKey(Key::MENU, false);
+             v.handleKey(Key::BACK, true);
+             v.handleKey(Key::BACK, false);
+         },
+         {"key down 6", "key up 6"}},
+    };
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (const Case& c : cases) {
+        auto view = makeView(1536, 2726, ResolutionPolicy::NO_BORDER);  // two pixels a point
+        std::vector<std::string> seen;
+        bool recording = false;
+        auto note = [&](const char* what, engine::Touch* touch) {
+            if (recording)
+                seen.push_back(std::string(what) + " " + std::to_string(touch->getID()) + " at " +
+                               std::to_string(int(touch->getLocation().x)));
+        };
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [&](engine::Touch* touch, engine::Event*) {
+            note("began", touch);
+            return true;
+        };
+        touches->onTouchEnded = [&](engine::Touch* touch, engine::Event*) { note("ended", touch); };
+        touches->onTouchCancelled = [&](engine::Touch* touch, engine::Event*) { note("cancelled", touch); };
+        touches->onTouchMoved = [&](engine::Touch* touch, engine::Event*) { note("moved", touch); };
+        dispatcher->addEventListenerWithFixedPriority(touches, -1);
+        auto* keyboard = engine::EventListenerKeyboard::create();
+        keyboard->onKeyPressed = [&](Key key, engine::Event*) {
+            if (recording) seen.push_back("key down " + std::to_string(int(key)));
+        };
+        keyboard->onKeyReleased = [&](Key key, engine::Event*) {
+            if (recording) seen.push_back("key up " + std::to_string(int(key)));
+        };
+        dispatcher->addEventListenerWithFixedPriority(keyboard, -1);
+
+        if (c.before) c.before(*view);
+        recording = true;
+        view->duringDialog = c.during;
+        view->answer = 2;
+        EXPECT_EQ(view->showNativeDialog("", "Go home?", {"Yes", "No"}), 2) << c.what;
+        EXPECT_FALSE(view->isNativeDialogOpen()) << c.what;
+        c.after(*view);
+        EXPECT_EQ(seen, c.seen) << c.what;
+        dispatcher->removeAllEventListeners();
+    }
 }

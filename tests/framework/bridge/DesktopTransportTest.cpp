@@ -1,6 +1,7 @@
 // DesktopTransportTest.cpp — the Java side's stand-in on Linux: headless dialogs answered by the
 // script or "2", e-mail written as MIME files, album and sharing folders kept inside the writable
-// folder whatever the names say, and the deployment settings file.
+// folder whatever the names say, writes that fail said so with their cause, and the deployment
+// settings file.
 #include "framework/platform/ZKDesktopTransport.h"
 
 #include "engine/platform/DialogAnswers.h"
@@ -8,6 +9,7 @@
 #include "framework/platform/ZKDeploymentSettings.h"
 #include "framework/platform/ZKUtils.h"
 #include "tests/framework/platform/PlatformTestSupport.h"
+#include "tests/support/Unwritable.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,51 @@ TEST_F(DesktopTransport, AlbumAndShareStayInsideTheWritableFolder) {
     EXPECT_EQ(test::TempFolder::read(folder.path() + "shared/p.png"), "png bytes");
     ZKUtils::sharePhoto((folder.path() + "missing.png").c_str(), "", "");
     EXPECT_TRUE(log.contains("nothing to share"));
+}
+
+TEST_F(DesktopTransport, AFolderThatCannotBeWrittenKeepsNothingAndSaysWhy) {
+    const std::string photo = folder.write("tmp/p.png", "png bytes");
+    struct Case {
+        const char* what;
+        const char* lockedFolder;  // below the writable folder; "" the writable folder itself
+        std::function<void()> save;
+        const char* success;  // the line that would claim it was kept
+        const char* kept;     // the file, or the folder of the file, it would be kept as
+    };
+    const Case cases[] = {
+        {"mail, outbox read-only", "outbox", [&] { ZKUtils::sendEMail("a@b", "s", "t", photo.c_str()); },
+         "mail written", "outbox"},
+        {"mail, outbox cannot be made", "", [&] { ZKUtils::sendEMail("a@b", "s", "t", photo.c_str()); },
+         "mail written", "outbox"},
+        {"share, folder read-only", "shared", [&] { ZKUtils::sharePhoto(photo.c_str(), "", ""); }, "shared /",
+         "shared"},
+        {"share, folder cannot be made", "", [&] { ZKUtils::sharePhoto(photo.c_str(), "", ""); }, "shared /",
+         "shared"},
+        {"settings", "",
+         [] {
+             engine::UserDefault::getInstance()->setBoolForKey("k", true);
+             EXPECT_FALSE(engine::UserDefault::getInstance()->flush());
+         },
+         "", "UserDefault.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* sub : {"outbox", "shared"}) std::filesystem::remove_all(folder.path() + sub);
+        if (*c.lockedFolder) std::filesystem::create_directory(folder.path() + c.lockedFolder);
+        log.clear();
+        {
+            test::Unwritable readOnly(folder.path() + c.lockedFolder);
+            if (!readOnly.holds()) GTEST_SKIP() << "this process writes everywhere";
+            c.save();
+        }
+        EXPECT_TRUE(log.contains("Permission denied")) << (log.empty() ? "" : log.lines.back());
+        if (*c.success) {
+            EXPECT_FALSE(log.contains(c.success));
+        }
+        const std::string kept = folder.path() + c.kept;
+        EXPECT_FALSE(std::filesystem::is_directory(kept) ? !folder.files(c.kept).empty()
+                                                         : std::filesystem::exists(kept));
+    }
 }
 
 TEST_F(DesktopTransport, StoreNameAndDeviceTypeComeFromTheDeploymentFile) {

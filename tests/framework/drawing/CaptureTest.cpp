@@ -1,5 +1,6 @@
 // CaptureTest.cpp — screen capture into the last-screenshot slot on headless GL, the capture state
-// clipping layers read while it draws, and photos written whole (atomically) to their paths.
+// clipping layers read while it draws, photos written whole (atomically) to their paths, and album
+// copies the album hears of only once they are written.
 #include "framework/platform/ZKUtils.h"
 
 #include "engine/io/FileUtils.h"
@@ -10,6 +11,8 @@
 #include "engine/textures/TextureCache.h"
 #include "tests/framework/platform/PlatformTestSupport.h"
 #include "tests/support/GLTestEnvironment.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Unwritable.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,25 @@ TEST_F(ZKUtilsCapture, AlbumCopyGoesIntoTheAlbumFolder) {
     ZKUtils::saveLastScreenShotToSystemAlbum("Velo/rine", false, false);
     files = folder.files("album/Velo_rine");
     EXPECT_EQ(files.size(), 2u);
+}
+
+TEST_F(ZKUtilsCapture, AnAlbumCopyThatCannotBeWrittenIsNotAdded) {
+    ASSERT_NE(ZKUtils::captureScreen(scene, engine::Rect(0, 0, 20, 10), false), nullptr);
+    // The album folder read-only, or the writable folder, so that the album cannot be made.
+    for (const std::string& locked : {folder.path() + "album/Velorine", folder.path()}) {
+        SCOPED_TRACE(locked);
+        std::filesystem::remove_all(folder.path() + "album");
+        if (locked != folder.path()) std::filesystem::create_directories(locked);
+        test::LogLines log;
+        {
+            test::Unwritable readOnly(locked);
+            if (!readOnly.holds()) GTEST_SKIP() << "this process writes everywhere";
+            ZKUtils::saveLastScreenShotToSystemAlbum("Velorine", false, false);
+        }
+        EXPECT_TRUE(log.contains("Permission denied")) << (log.empty() ? "" : log.lines.back());
+        EXPECT_FALSE(log.contains("picture added"));
+        EXPECT_TRUE(folder.files("album/Velorine").empty());
+    }
 }
 
 TEST_F(ZKUtilsCapture, FileStandsInForTheScreenshot) {

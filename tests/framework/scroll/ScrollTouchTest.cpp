@@ -1,6 +1,8 @@
 // Scroll lists under real touches: dragging, the rubber band, flings with overshoot, page mode,
-// clicks on items against scrolls and drag-outs, and the pause switch.
+// clicks on items against scrolls and drag-outs, taps on a list in motion, and the pause switch.
 #include "ScrollFixture.h"
+
+#include "engine/actions/MoveActions.h"
 
 #include <cmath>
 
@@ -152,6 +154,44 @@ TEST_F(ScrollTest, ItemClickStaysAClickOnlyWithinFifteenPoints) {
         release({50, 550 + c.drift});
         EXPECT_EQ(clicks, c.clicked ? std::vector<int>{0} : std::vector<int>{}) << c.drift;
         EXPECT_NEAR(list->getPositionY(), c.drift, 0.01) << "the list follows from the first movement";
+        list->removeFromParent();
+        seconds(0.5f);
+    }
+}
+
+TEST_F(ScrollTest, ATapOnAMovingListChoosesTheItemThatWasUnderTheFingerWhenItWentDown) {
+    // A flinging list stops at the touch; one moved by its owner goes on, one item further by the
+    // release, so the finger is then over the neighbour.
+    enum class Motion { Fling, MovedByItsOwner };
+    for (Motion motion : {Motion::Fling, Motion::MovedByItsOwner}) {
+        ZKVScrollLayer* list = addColumn(same(10, 100), {0, 300, 100, 300}, true);
+        std::vector<int> clicks;
+        list->setOnItemClick([&](engine::Node* node, ZKTouchEvent*) { clicks.push_back(node->getTag()); });
+        if (motion == Motion::Fling) {
+            swipe({50, 350}, {0, 150}, 40);
+            seconds(0.1f);
+            ASSERT_NE(list->getActionByTag(ZKScrollLayer::kScrollActionTag), nullptr);
+        } else {
+            list->runAction(engine::MoveBy::create(0.2f, {0, 100}));
+            seconds(0.05f);
+        }
+        const engine::Vec2 finger{50, 440};
+        int under = -1;
+        for (ZKScrollItem* item : list->getItems()) {
+            const engine::Node* node = item->getContentNode();
+            const engine::Rect box = list->getNodeToWorldTransform().apply(node->getBoundingBox());
+            if (box.containsPoint(finger)) under = node->getTag();
+        }
+        ASSERT_GE(under, 0);
+        const float downAt = list->getPositionY();
+        press(finger);
+        seconds(0.25f);
+        release(finger);
+        EXPECT_EQ(clicks, std::vector<int>{under}) << int(motion);
+        if (motion == Motion::Fling)
+            EXPECT_FLOAT_EQ(list->getPositionY(), downAt) << "the touch stopped the fling";
+        else
+            EXPECT_GT(list->getPositionY(), downAt + 50) << "the list went on under the finger";
         list->removeFromParent();
         seconds(0.5f);
     }

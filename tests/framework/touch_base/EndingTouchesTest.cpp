@@ -1,6 +1,7 @@
 // Ending and cancelling a touch from code, and the listeners' life with the node.
 #include "tests/framework/touch/TouchFixture.h"
 
+#include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "framework/touch/ZKLayer.h"
 
@@ -61,7 +62,10 @@ TEST_F(EndingTouches, ANodeFreedBeforeItsEndingFrameIsLeftAlone) {
     engine::AutoreleasePool::current().clear();
     press({300, 300});
     move({340, 300});
+    const ZKBase* touchBase = sprite;  // what the ending call is scheduled for
     sprite->removeFromParent();  // frees it
+    EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isTargetScheduled(touchBase))
+        << "its ending call would run on freed memory";
     gl.step(2);
     release({340, 300});
 }

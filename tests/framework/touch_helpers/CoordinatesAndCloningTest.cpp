@@ -2,6 +2,7 @@
 // to another parent without a visible change, enabling and grey drawing.
 #include "tests/framework/touch/TouchFixture.h"
 
+#include "engine/base/Scheduler.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/SpriteFrame.h"
@@ -85,7 +86,10 @@ TEST_F(NodeHelpers, AFollowerFreedFirstLeavesNoUpdateBehind) {
     ZKSprite* follower = addSprite({0, 0}, {10, 10});
     follower->followNode(target, {}, false, false);
     engine::AutoreleasePool::current().clear();
+    const ZKBase* followerBase = follower;  // what the following update is scheduled for
     follower->removeFromParent();  // freed
+    EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isTargetScheduled(followerBase))
+        << "its update would run on freed memory";
     gl.step(2);
 }
 

@@ -1,6 +1,6 @@
 // GalleryRunTest.cpp — the gallery as a child reaches it from the selection's book: the newest
-// photo first, flipped both ways by the arrows and by drags, one deleted, one saved to the album
-// and one sent to the show by e-mail, down to a single photo without delete and arrows; a full
+// photo first, flipped both ways by the arrows and by drags, one deleted for good, one saved to the
+// album and one sent to the show by e-mail, down to a single photo without delete and arrows; a full
 // gallery whose tenth photo, taken in a show, replaces the oldest and survives a restart; and damaged
 // settings or photo files found at start, which lose no photo.
 #include "tests/game/dressing/DressingRun.h"
@@ -88,7 +88,39 @@ TEST_F(GalleryRun, FlipsBothWaysDeletesSavesToTheAlbumAndSendsToTheShow) {
     EXPECT_FALSE(dump("single").isShown("left"));
     EXPECT_FALSE(dump("single").isShown("right"));
     EXPECT_EQ(storedSequence(settings()).substr(0, 6), "01!00!") << settings();
+    for (int deleted : {2, 3})
+        EXPECT_FALSE(fs::exists(writable / ("savedPhoto00" + std::to_string(deleted) + ".png")))
+            << "a deleted photo's file goes with it";
     EXPECT_TRUE(dump("back").hasClass("P002"));
+}
+
+// With the grown-ups' gate deployed, the mail to the show waits for it: the back key drops the
+// mail, a three-second hold on the gate's button sends it.
+TEST_F(GalleryRun, TheGateStopsTheMailToTheShowAndAHoldSendsIt) {
+    const fs::path deployment = folder / "deployment";
+    std::string file = test::readTextFile(std::string(VELORINE_ASSETS) + "/config/deployment.json");
+    ASSERT_EQ(file.rfind("{", 0), 0u);
+    fs::create_directories(deployment / "config");
+    std::ofstream(deployment / "config" / "deployment.json") << "{\n  \"parentsGate\": true," << file.substr(1);
+    assetFolders = {deployment};
+    seedSettings(writable, "01!00!00!00!00!00!00!00!00!");
+    seedPhoto(writable, 1, "game/05_UI/bg/stage01.png");
+    const float gateHoldX = 384, gateHoldY = 632;  // the gate's button, below the middle of the window
+    Script s;
+    s.at(kTapPlayAt).tap(kPlayX, kPlayY);
+    s.at(toGallery(s, selectionGreetingAt()));
+    s.answer("1").tap(kShowX, kGalleryBottomY).until("shown parentsGate").at(s.now() + 1).dump("gated");
+    s.backKey().until("hidden parentsGate").dump("cancelled");
+    s.at(s.now() + 1).answer("1").tap(kShowX, kGalleryBottomY).until("shown parentsGate").at(s.now() + 1);
+    s.press(gateHoldX, gateHoldY).at(s.now() + 3.2f).release(gateHoldX, gateHoldY);
+    s.until("hidden parentsGate").at(s.now() + 0.5f).dump("passed");
+    ASSERT_TRUE(play(s)) << log;
+
+    EXPECT_TRUE(dump("gated").isShown("parentsGateHold"));
+    EXPECT_TRUE(dump("passed").hasClass("P004")) << "the game goes on under the mail";
+    const std::vector<fs::path> outbox = filesIn(writable / "outbox");
+    ASSERT_EQ(outbox.size(), 1u) << "one mail: the cancelled one never left\n" << log;
+    EXPECT_NE(test::readTextFile(outbox[0]).find("show@velorine.example"), std::string::npos);
 }
 
 TEST_F(GalleryRun, TheTenthPhotoReplacesTheOldestAndTheGalleryOutlivesARestart) {

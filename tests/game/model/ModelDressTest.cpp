@@ -1,11 +1,17 @@
-// What the princess wears: which picks toggle, the all-in-one dress over the designed dress,
-// hair with its accessories, wings and belt bound to their bones, and the make-up that follows
-// her eye and lip frames.
+// What the princess wears: which picks toggle, the all-in-one dress over the designed dress, the
+// slip under them out of sight, hair with its accessories, wings and belt bound to their bones,
+// and the make-up that follows her eye and lip frames.
 #include "tests/game/model/ModelFixture.h"
 
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ScreenCapture.h"
+#include "engine/textures/Image.h"
+#include "engine/textures/Texture2D.h"
+#include "tests/support/Textures.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -113,6 +119,69 @@ TEST_F(ModelTest, AnAllInOneDressHidesTheDesignedDressAndGivesItBack) {
     EXPECT_TRUE(model->getDressDesignVector(DressDesign, 2)->empty());
     EXPECT_EQ(model->getDressDesignVector(DressDesign, 4)->size(), 1u) << "decorations are not the dress";
     EXPECT_EQ(picture(body, "dress"), "");
+}
+
+// Her body picture with every pixel of the slip she wears under everything painted pure blue:
+// what is neither skin (orange hues) nor outline (grey).
+engine::Texture2D* bodyWithBlueSlip(int princess) {
+    char file[64];
+    std::snprintf(file, sizeof file, "/game/01_character/body/body%02d.png", princess);
+    engine::RefPtr<engine::Image> image(new engine::Image());
+    image->release();
+    EXPECT_TRUE(image->initWithImageFile(std::string(VELORINE_ASSETS) + file, true));
+    uint8_t* p = image->getData();
+    for (int i = 0; i < image->getWidth() * image->getHeight(); ++i, p += 4) {
+        if (p[3] < 128) continue;
+        const float r = p[0] * 255.f / p[3], g = p[1] * 255.f / p[3], b = p[2] * 255.f / p[3];
+        const float high = std::max({r, g, b}), low = std::min({r, g, b});
+        if (high - low < 0.08f * high) continue;
+        float hue = high == r   ? 60 * (g - b) / (high - low)
+                    : high == g ? 120 + 60 * (b - r) / (high - low)
+                                : 240 + 60 * (r - g) / (high - low);
+        if (hue < 0) hue += 360;
+        const float fromOrange = std::min(std::fabs(hue - 20), 360 - std::fabs(hue - 20));
+        if (fromOrange > 45) p[0] = p[1] = 0, p[2] = p[3];
+    }
+    auto* texture = new engine::Texture2D();
+    texture->initWithData(image->getData(), engine::Texture2D::PixelFormat::RGBA8888, image->getWidth(),
+                          image->getHeight(), true);
+    texture->autorelease();
+    return texture;
+}
+
+TEST_F(ModelTest, NoCoatOrDressLetsHerSlipShowBelowTheWaist) {
+    struct Category {
+        const char* name;
+        int items;
+        std::function<void(int)> wear;
+    };
+    const Category categories[] = {{"coat", 50, [&](int n) { model->changeModelCoat(n, false); }},
+                                   {"dress", 20, [&](int n) { model->changeModelDress(n); }}};
+    for (int princess : {1, 2, 3}) {
+        build(princess);
+        body->setSlotTexture("body", bodyWithBlueSlip(princess), false);
+        model->changeModelBigOrSmall(Small, Big, false);
+        body->stopAllActions();  // no floating: the waist stays where it is measured
+        gl.step();
+        for (const Category& category : categories) {
+            std::vector<int> showing;
+            for (int n = 1; n <= category.items; ++n) {
+                category.wear(n);
+                const float waist = body->getBoneWorldPosition("belt").y;
+                engine::RefPtr<engine::Image> screen(engine::captureScreen());
+                ASSERT_TRUE(screen);
+                // The frame is the design at 1:1, top row first.
+                int blue = 0;
+                for (int row = int(gl.kDesignHeight - waist) + 1; row < screen->getHeight(); ++row)
+                    for (int x = 0; x < screen->getWidth(); ++x) {
+                        const engine::Color4B c = test::pixelOf(*screen, x, row);
+                        blue += c.b > 200 && c.r < 60 && c.g < 60;
+                    }
+                if (blue > 0) showing.push_back(n);
+            }
+            EXPECT_EQ(showing, std::vector<int>{}) << "princess " << princess << ", " << category.name;
+        }
+    }
 }
 
 TEST_F(ModelTest, HairPutsBackTiaraEarringsAndMaskOnlyWithEffect) {

@@ -1,10 +1,11 @@
 // The fairy and her frame under real touches: where they wait, the flight that opens the frame on
 // the group's icons and the one that closes it, the notifications around both, touches while she
-// flies, and the group change with its one-second throttle.
+// flies, whoever sent her flying, and the group change with its one-second throttle.
 #include "PanelFixture.h"
 
 #include "framework/touch/ZKSprite.h"
 
+#include <functional>
 #include <vector>
 
 namespace paneltest {
@@ -167,6 +168,61 @@ TEST_F(PanelFrame, ChangeToTheShowOnlyClosesAndThenCallsBack) {
     EXPECT_FALSE(panel->getFrameSprite()->isVisible());
     EXPECT_EQ(panel->getFairySkeleton()->getUserString(), "hideFramePos");
     EXPECT_EQ(panel->getUIStyle(), DressUp);
+}
+
+// Flights the dressing scene starts, not a touch of hers, and the panel closed for the show: taps
+// on the fairy change nothing (before, a tap mid-flight turned her back to close and reopen, and a
+// tap while closed for the show opened an empty frame and shifted the scenery for an open panel).
+TEST_F(PanelFrame, FairyTakesNoTapOnAFlightTheSceneStartsNorWhileClosedForTheShow) {
+    using Step = std::function<void(SelectUILayer*)>;
+    const Step closeForTheShow = [](SelectUILayer* panel) {
+        panel->changeThisStyle(SelectUILayer::kShowStyle,
+                               [panel] { panel->setUIStyle(SelectUILayer::kShowStyle); });
+    };
+    const Step none = [](SelectUILayer*) {};
+    const Step open = [](SelectUILayer* panel) { panel->showSelectFrame(true, {}); };
+    auto changeTo = [](UIStyle style) -> Step {
+        return [style](SelectUILayer* panel) { panel->changeThisStyle(style, {}); };
+    };
+    const std::vector<std::string> opened{"shownBegin", "shownEnded"};
+    const struct {
+        const char* flight;
+        bool openFirst;
+        Step before;              // settled before the start
+        Step start;               // what the scene does
+        std::vector<float> taps;  // seconds after the start
+        std::vector<std::string> calls;
+        bool endsOpen;
+    } cases[] = {
+        {"the greeting's end opens", false, none, open, {0.15f}, opened, true},
+        {"a stage change closes and reopens", true, none, changeTo(MakeUp), {0.15f, 0.45f},
+         {"closedBegin", "closedEnded", "shownBegin", "shownEnded"}, true},
+        {"the return from the show opens", true, closeForTheShow, changeTo(DressUp), {0.15f}, opened, true},
+        {"closed for the show, no flight", true, closeForTheShow, none, {0.1f, 0.5f}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flight);
+        SelectUILayer* panel = addPanel(DressUp);
+        if (c.openFirst) openFrame(panel);
+        c.before(panel);
+        seconds(1.1f);  // settled, and past the group change's one-second throttle
+        calls.clear();
+        watch(panel);
+        ZKSkeletonAnimation* fairy = panel->getFairySkeleton();
+        c.start(panel);
+        float at = 0;
+        for (float tapAt : c.taps) {
+            seconds(tapAt - at);
+            at = tapAt;
+            tap(fairy->getPosition());
+        }
+        seconds(1.1f - at);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(panel->getFrameSprite()->isVisible(), c.endsOpen);
+        EXPECT_EQ(fairy->getUserString(), c.endsOpen ? "openFramePos" : "hideFramePos");
+        EXPECT_TRUE(fairy->isEnabled()) << "enabled again once her flight is over";
+        panel->removeFromParent();
+    }
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ Vec2 inList(const ZKScrollLayer* list, float frameY) {
     return list->getParent()->convertToWorldSpace({view.getMinX() + 65, frameY});
 }
 
+// A node's bounding box in world points.
+engine::Rect worldBox(const engine::Node* node) {
+    return node->getParent()->getNodeToWorldTransform().apply(node->getBoundingBox());
+}
+
 class PanelLists : public PanelTest {};
 
 TEST_F(PanelLists, IconsScrollWithTheFingerFlingAndSettleInsideTheirRange) {
@@ -167,6 +172,31 @@ TEST_F(PanelLists, ThumbnailsScrollPageByPageAndFlingToTheirEnd) {
     EXPECT_FLOAT_EQ(list->getMaxPosition(), 50 * kThumbnailStep - 500 + 50);
 }
 
+TEST_F(PanelLists, ThumbnailsPassOutOfSightBelowTheOpenCategorysCopy) {
+    for (UIStyle group : {DressDesign, MakeUp, DressUp}) {
+        SelectUILayer* panel = addPanel(group);
+        openFrame(panel);
+        openCategory(panel, 1);
+        ZKVScrollLayer* list = panel->getSecondScroll();
+        const engine::Node* copy = panel->getSelectedClone();
+        ASSERT_TRUE(list && copy);
+        const engine::Rect first = worldBox(list->getItem(0)->getContentNode());
+        const Vec2 start = inList(list, 300);
+        press(start);
+        move(start + Vec2(0, 100));
+        waitMs(400);
+        release(start + Vec2(0, 100));
+        gl.step();
+        // The view is 1:1 with the design: the clip's frame pixels are world points.
+        const engine::Rect clip = list->getClipScreenRect();
+        EXPECT_LE(clip.getMaxY(), worldBox(copy).getMinY() + 0.5f)
+            << group << ": the copy lies outside the clip";
+        EXPECT_GE(clip.getMaxY(), first.getMaxY()) << group << ": the first thumbnail at rest lies inside it";
+        EXPECT_FLOAT_EQ(list->getScrollRect().size.height, 500) << group << ": pages keep the view's height";
+        panel->removeFromParent();
+    }
+}
+
 TEST_F(PanelLists, ThumbnailTouchesReachTheScenesCallbacksWithTheItemNumber) {
     SelectUILayer* panel = addPanel(DressUp);
     std::vector<std::string> calls;
@@ -212,6 +242,44 @@ TEST_F(PanelLists, ThumbnailTouchesReachTheScenesCallbacksWithTheItemNumber) {
     release(centre + Vec2(0, 100));
     EXPECT_EQ(calls, (std::vector<std::string>{"touchAble", "ended"})) << "a scroll is not a click";
     EXPECT_FLOAT_EQ(list->getPositionY(), before + 100);
+}
+
+TEST_F(PanelLists, TapsWhileTheThumbnailsSlideInChooseNothingAndThenTheOneUnderTheFinger) {
+    SelectUILayer* panel = addPanel(DressDesign);
+    std::vector<float> chosen;
+    panel->setSecondScrollOnTouchEnded([&](engine::Node* node, ZKTouchEvent* event) {
+        if (event->isClick()) chosen.push_back(ZKBase::convertToZKBase(node)->getUserTag());
+    });
+    openFrame(panel);
+    tapNode(icon(panel, 0));  // fifty coats roll in
+    seconds(0.5f);
+    ZKVScrollLayer* list = panel->getSecondScroll();
+    ASSERT_NE(list, nullptr);
+    const Vec2 finger = inList(list, 300);
+    // The number of the thumbnail under the finger, 0 for none.
+    auto underFinger = [&] {
+        for (ZKScrollItem* item : list->getItems())
+            if (worldBox(item->getContentNode()).containsPoint(finger))
+                return item->getContentBase()->getUserTag();
+        return 0.f;
+    };
+    // A child's taps all through the slide, each held long enough for the list to roll on.
+    int rolledUnder = 0;
+    while (list->getNumberOfRunningActions() > 0) {
+        const float before = underFinger();
+        press(finger);
+        seconds(0.05f);
+        rolledUnder += underFinger() != before;
+        release(finger);
+        seconds(0.05f);
+    }
+    EXPECT_GT(rolledUnder, 0) << "thumbnails went by under a finger";
+    EXPECT_EQ(chosen, std::vector<float>{}) << "the lists are frozen while they slide";
+
+    const float resting = underFinger();
+    ASSERT_GT(resting, 0);
+    tap(finger);
+    EXPECT_EQ(chosen, std::vector<float>{resting});
 }
 
 TEST_F(PanelLists, HighlightSitsBehindTheChosenThumbnailInTheGroupsPicture) {

@@ -111,12 +111,12 @@ protected:
         fs::remove(folder / "log.txt");
         std::ofstream(folder / "script.txt") << script.text();
         if (testDate) setenv("VELORINE_TEST_DATE", testDate, 1);
-        const int status =
-            test::runProcess(test::hostBinary(),
-                             {"--headless", "--size", "384x682", "--writable", writable.string(), "--script",
-                              (folder / "script.txt").string(), "--screenshot-dir", shots.string(), "--log",
-                              (folder / "log.txt").string()},
-                             folder / "output.txt");
+        std::vector<std::string> args = {"--headless", "--size", frameSize, "--writable", writable.string(),
+                                         "--script", (folder / "script.txt").string(), "--screenshot-dir",
+                                         shots.string(), "--log", (folder / "log.txt").string()};
+        for (const fs::path& front : assetFolders) args.insert(args.end(), {"--assets", front.string()});
+        if (!assetFolders.empty()) args.insert(args.end(), {"--assets", VELORINE_ASSETS});
+        const int status = test::runProcess(test::hostBinary(), args, folder / "output.txt");
         if (testDate) unsetenv("VELORINE_TEST_DATE");
         log = test::readTextFile(folder / "log.txt");
         if (status == 0) return ::testing::AssertionSuccess();
@@ -132,6 +132,8 @@ protected:
 
     test::TempFolder temp;
     fs::path folder = temp.path(), writable = folder / "data", shots = folder / "shots";
+    std::vector<fs::path> assetFolders;  // searched before the generated pack, in this order
+    std::string frameSize = "384x682";   // pixels, WxH
     std::string log;
 };
 

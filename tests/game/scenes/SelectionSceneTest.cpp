@@ -1,8 +1,9 @@
 // SelectionSceneTest.cpp — the princess selection as a child meets it from launch: the first visit
 // ever, whose welcome talk blocks every touch until it has been spoken; a later visit (the host
-// restarted on the same writable folder), whose greeting talk a tap closes; two princesses touched
-// at once; the dressing scene 0.2 s after the chosen princess's answer; and the book, hidden until
-// a princess has been saved.
+// restarted on the same writable folder), whose greeting talk a tap closes; the first run's return
+// from the dressing scene, through the loading scene to a spoken greeting; two princesses touched
+// at once, whose speech bubbles lie on the screen; the dressing scene 0.2 s after the chosen
+// princess's answer; and the book, hidden until a princess has been saved.
 #include "tests/game/scenes/GameRun.h"
 
 namespace {
@@ -78,6 +79,21 @@ TEST_F(SelectionScene, FirstVisitTalkBlocksTouchesUntilItIsSpokenAndHappensOnce)
     EXPECT_FALSE(closed.isShown(bubble(1))) << "and chose nobody";
 }
 
+TEST_F(SelectionScene, FirstRunsReturnFromTheDressingComesThroughTheLoadingSceneToASpokenGreeting) {
+    // A fresh install: the first visit's talk, spoken to its end, then a princess and back.
+    Script s = toSelection();
+    s.until("scene P002").until("shown welcome_001").until("hidden welcome_001");
+    s.at(s.now() + 0.5f).tap(kPrincessX[0], kPrincessY).until("scene P003");
+    const float dressing = s.now();
+    s.at(dressing + 1).answer("1").backKey().at(dressing + 2).dump("leaving");
+    s.until("scene P002").at(s.now() + 1.5f).dump("back");
+    ASSERT_TRUE(play(s)) << log;
+    EXPECT_TRUE(dump("leaving").hasClass("Loading"))
+        << "a 0.8 s fade to the loading scene, not the direct one";
+    ASSERT_TRUE(dump("back").hasClass("P002")) << log;
+    EXPECT_FALSE(dump("back").findByName("welcome_001")) << "no talk, only a spoken greeting";
+}
+
 TEST_F(SelectionScene, TwoPrincessesTouchedTogetherChooseOneAndHerAnswerOpensTheDressingScene) {
     std::filesystem::create_directories(writable);
     std::ofstream(writable / "UserDefault.xml") << R"(<?xml version="1.0" encoding="utf-8"?>
@@ -115,6 +131,12 @@ TEST_F(SelectionScene, TwoPrincessesTouchedTogetherChooseOneAndHerAnswerOpensThe
     const int first = lineOf(chosen, 1), third = lineOf(chosen, 3);
     ASSERT_TRUE((first != 0) != (third != 0)) << "exactly one of the two answers: " << first << " " << third;
     EXPECT_FALSE(chosen.isShown(bubble(2)));
+    for (int p = 1; p <= 3; ++p) {
+        const test::SceneDumpTree::Bounds box = chosen.boundsOf(bubble(p));
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= 768 && box.y + box.height <= 1363)
+            << "princess " << p << "'s bubble lies on the screen: " << box.x << ", " << box.y << " "
+            << box.width << " x " << box.height;
+    }
     const int princess = first ? 1 : 3;
     const size_t at = size_t(std::find(ends.begin(), ends.end(), answerEnd(princess, first ? first : third)) -
                              ends.begin());

@@ -1,7 +1,10 @@
 // WelcomeSceneTest.cpp — the game from launch to the welcome scene and on to the selection, as a
 // child plays it: the splash's three seconds, the title screen with its toolbar, the award
-// countdown on a Saturday, a Thursday, a Friday and a Sunday, and play pressed twice with taps and
-// the back key during the fairy's flight and the fade, ending in the direct fade to the selection.
+// countdown on a Saturday, a Thursday, a Friday and a Sunday (and its words in either language),
+// and play pressed twice with taps and the back key during the fairy's flight and the fade, ending
+// in the direct fade to the selection.
+#include "game/P001.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/game/scenes/GameRun.h"
 
 namespace {
@@ -30,12 +33,27 @@ TEST_F(WelcomeScene, AwardCountdownCountsTheDaysToFriday) {
         const char* date;
         const char* text;
     };
-    for (const Case& c : {Case{"2026-12-26", "6  Days"}, Case{"2026-12-24", "1  Day"},
-                          Case{"2026-12-25", "0  Day"}, Case{"2027-01-03", "5  Days"}}) {
+    for (const Case& c : {Case{"2026-12-26", "6 天"}, Case{"2026-12-24", "1 天"}, Case{"2026-12-25", "0 天"},
+                          Case{"2027-01-03", "5 天"}}) {
         ASSERT_TRUE(play(Script().at(3.5f).tap(kCrownX, kCrownY).at(4.5f).dump("award"), c.date)) << c.date;
         const test::SceneDumpTree award = dump("award");
         EXPECT_TRUE(award.hasClass("QZModalDialog")) << c.date;
         EXPECT_EQ(award.stringOf("countdownLabel", "text"), c.text) << c.date;
+    }
+}
+
+class AwardCountdown : public apptest::SandboxTest {};
+
+TEST_F(AwardCountdown, SaysTheDaysInTheSelectedLanguage) {
+    struct Case {
+        int language;
+        const char* date;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, "20261226", "6 天"}, Case{1, "20261224", "1 天"}, Case{0, "20261226", "6  Days"},
+                          Case{0, "20261224", "1  Day"}, Case{0, "20261225", "0  Day"}}) {
+        ConfigLanguageSetting::instance()->setCurLanguage(c.language);
+        EXPECT_EQ(P001::countdownText(c.date), c.text) << c.language << " " << c.date;
     }
 }
 

@@ -4,7 +4,7 @@
 // stay valid until that rebuild. Main thread only; the members are not guarded.
 #pragma once
 
-#include "app/ConfigLanguageSetting.h"
+#include "components/ConfigLanguageSetting.h"
 
 #include <map>
 #include <memory>

@@ -1,5 +1,5 @@
 // ConfigLanguageSetting.cpp — the language names and the stored "LanguageType".
-#include "app/ConfigLanguageSetting.h"
+#include "components/ConfigLanguageSetting.h"
 
 #include "engine/io/UserDefault.h"
 #include "engine/platform/DeviceLanguage.h"

@@ -1,0 +1,16 @@
+# Run by ctest (cmake -DROOT=<repository> -P): no include in the layers or the host climbs with
+# "..", which would reach past the include roots that keep each layer to those below it.
+set(found)
+foreach(folder engine skeletal framework components app game host)
+    file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
+    foreach(file ${files})
+        file(STRINGS ${file} climbing REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*\\.\\.")
+        foreach(line ${climbing})
+            list(APPEND found "${file}: ${line}")
+        endforeach()
+    endforeach()
+endforeach()
+if(found)
+    list(JOIN found "\n" found)
+    message(FATAL_ERROR "includes that climb out of their folder:\n${found}")
+endif()
