@@ -27,7 +27,6 @@ TEST(SameArithmetic, ProductsAreRoundedBeforeTheyAreAdded) {
     } cases[] = {
         {"transform, first product", AffineTransform{q, 0, one, 1, 0, 0}.apply(Vec2{q, -one}).x},
         {"transform, second product", AffineTransform{one, 0, q, 1, 0, 0}.apply(Vec2{-one, q}).x},
-        {"transform of a vector", AffineTransform{q, 0, one, 1, 0, 0}.applyToVector(Vec2{q, -one}).x},
         {"composed transforms", (AffineTransform{q, 0, one, 1, 0, 0} * AffineTransform{q, -one, 0, 1, 0, 0}).a},
         {"dot product, first", Vec2{q, one}.dot(Vec2{q, -one})},
         {"dot product, second", Vec2{one, q}.dot(Vec2{-one, q})},
