@@ -15,7 +15,11 @@ pkg_check_modules(GLES2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# Cairo draws the asset pack, contact sheets and bench plots: tools that a cross build leaves to the
+# native one.
+if(NOT CMAKE_CROSSCOMPILING)
+    pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+endif()
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 add_library(rapidjson INTERFACE)

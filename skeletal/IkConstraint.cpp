@@ -128,7 +128,7 @@ void IkConstraint::applyTwo(Bone& parent, Bone& child) {
     engine::Vec2 joint{child.worldX, child.worldY};
     float cosine =
         std::clamp((upper * upper + distance * distance - lower * lower) / (2 * upper * distance), -1.f, 1.f);
-    float bend = std::acos(cosine) * kRadiansToDegrees;
+    float bend = engine::acos(cosine) * kRadiansToDegrees;
     float towardTarget = atan2Degrees(target.y - origin.y, target.x - origin.x);
     float towardJoint = atan2Degrees(joint.y - origin.y, joint.x - origin.x);
     float parentTurn = wrapDegrees(towardTarget - float(bendDirection) * bend - towardJoint) * mix;

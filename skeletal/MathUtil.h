@@ -1,6 +1,8 @@
 // MathUtil.h — degree trigonometry and angle wrapping shared by bones, constraints and timelines.
 #pragma once
 
+#include "engine/math/Trigonometry.h"
+
 #include <cmath>
 
 namespace skeletal {
@@ -10,7 +12,7 @@ inline constexpr float kRadiansToDegrees = 180.f / 3.14159265358979323846f;
 
 inline float cosDegrees(float degrees) { return std::cos(degrees * kDegreesToRadians); }
 inline float sinDegrees(float degrees) { return std::sin(degrees * kDegreesToRadians); }
-inline float atan2Degrees(float y, float x) { return std::atan2(y, x) * kRadiansToDegrees; }
+inline float atan2Degrees(float y, float x) { return engine::atan2(y, x) * kRadiansToDegrees; }
 
 // The same angle in [-180, 180).
 inline float wrapDegrees(float degrees) {

@@ -1,6 +1,8 @@
 // Vec2.h — a 2D point or vector in points; y grows upwards as in the engine's node space.
 #pragma once
 
+#include "engine/math/Trigonometry.h"
+
 #include <cmath>
 
 namespace engine {
@@ -28,7 +30,7 @@ struct Vec2 {
     float distance(Vec2 o) const { return (*this - o).length(); }
     Vec2 normalized() const { float l = length(); return l > 0 ? Vec2{x / l, y / l} : Vec2{}; }
     // Angle of the vector from the +x axis in radians, counter-clockwise.
-    float angle() const { return std::atan2(y, x); }
+    float angle() const { return engine::atan2(y, x); }
     bool fuzzyEquals(Vec2 o, float tolerance) const {
         return std::fabs(x - o.x) <= tolerance && std::fabs(y - o.y) <= tolerance;
     }

@@ -7,6 +7,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/math/Trigonometry.h"
 #include "engine/platform/Log.h"
 
 #include <algorithm>
@@ -150,7 +151,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     }
     if (_skewX != 0 || _skewY != 0)
         rotateScale =
-            rotateScale * AffineTransform{1, std::tan(radians(_skewY)), std::tan(radians(_skewX)), 1, 0, 0};
+            rotateScale * AffineTransform{1, engine::tan(radians(_skewY)), engine::tan(radians(_skewX)), 1, 0, 0};
     _transform = rotateScale * AffineTransform::translation(-_anchorPointInPoints.x, -_anchorPointInPoints.y);
     _transformDirty = false;
     return _transform;

@@ -4,6 +4,7 @@
 
 #include "engine/base/Director.h"
 #include "engine/base/GLView.h"
+#include "engine/math/Trigonometry.h"
 #include "engine/nodes/Node.h"
 
 #include <cmath>
@@ -33,7 +34,7 @@ float ZKUtils::twoPointRadian(const engine::Vec2& a, const engine::Vec2& b) {
     float dx = a.x - b.x, dy = a.y - b.y;
     if (dx == 0 && dy != 0) return kHalfPi;
     if (dy == 0) return 0;
-    return std::atan(dy / dx);
+    return engine::atan(dy / dx);
 }
 
 float ZKUtils::twoPointRadianNormal(const engine::Vec2& a, const engine::Vec2& b) {

@@ -19,6 +19,11 @@ std::filesystem::path hostBinary() {
 int startProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                  const std::filesystem::path& outputFile) {
     std::vector<std::string> words = {program.string()};
+#ifdef VELORINE_CHILD_EMULATOR
+    // Under an emulator a child of the emulated processor cannot start by itself: it goes through
+    // the same emulator, as ctest started this test.
+    words.insert(words.begin(), VELORINE_CHILD_EMULATOR);
+#endif
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -30,7 +35,7 @@ int startProcess(const std::filesystem::path& program, const std::vector<std::st
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
 }
