@@ -178,7 +178,10 @@ void Director::drawScene() {
     calculateDeltaTime();
     if (!_paused) _scheduler->update(_deltaTime);
     const bool draws = _view && _drawsFrames;
-    if (draws) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (draws) {
+        glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     if (_nextScene) setNextScene();
     if (_runningScene) _runningScene->visit(_renderer, AffineTransform::identity(), 0);
     if (draws) {

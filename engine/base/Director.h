@@ -3,6 +3,7 @@
 // loop. Main thread only; the host calls mainLoop() once per frame.
 #pragma once
 
+#include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 
 #include <cstdint>
@@ -86,6 +87,10 @@ public:
     // Draws the frame figures over the game (StatsDisplay) after every frame while on.
     void setDisplayStats(bool display) { _displayStats = display; }
     bool isDisplayStats() const { return _displayStats; }
+    // What each frame starts from, and what shows in the bars beside a letterboxed design:
+    // opaque black, so that a screenshot has no holes.
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+    const Color4F& getClearColor() const { return _clearColor; }
 
     // Frees cached data nobody uses: unused textures, then every registered hook (sprite frames,
     // fonts, …).
@@ -127,6 +132,7 @@ private:
     bool _nextDeltaZero = true;
     bool _displayStats = false;
     bool _drawsFrames = true;
+    Color4F _clearColor{0, 0, 0, 1};
     double _animationInterval = 1.0 / 60;
     double _lastFrameTime = 0;
     float _deltaTime = 0;

@@ -6,6 +6,7 @@
 #include "engine/textures/Image.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -38,9 +39,17 @@ protected:
     }
 };
 
-int alphaAt(const engine::Image& image, float x, float y) {
+const std::uint8_t* pixelAt(const engine::Image& image, float x, float y) {
     const int px = std::clamp(int(x), 0, image.getWidth() - 1), py = std::clamp(int(y), 0, image.getHeight() - 1);
-    return image.getData()[(static_cast<size_t>(py) * image.getWidth() + px) * 4 + 3];
+    return image.getData() + (static_cast<size_t>(py) * image.getWidth() + px) * 4;
+}
+
+int alphaAt(const engine::Image& image, float x, float y) { return pixelAt(image, x, y)[3]; }
+
+// Opaque black, as the frame is cleared: nothing is drawn there and the screenshot has no hole.
+bool isBar(const engine::Image& image, float x, float y) {
+    const std::uint8_t* pixel = pixelAt(image, x, y);
+    return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 255;
 }
 
 TEST_P(DressingWindowShapes, HomeResetAndNextAreOnScreenAndApart) {
@@ -78,10 +87,10 @@ TEST_P(DressingWindowShapes, HomeResetAndNextAreOnScreenAndApart) {
     EXPECT_EQ(alphaAt(shot, design.left + 1, design.top + 1), 255);
     EXPECT_EQ(alphaAt(shot, design.right - 2, design.bottom - 2), 255);
     if (design.left >= 2) {
-        EXPECT_EQ(alphaAt(shot, design.left / 2, f.height / 2.f), 0);
+        EXPECT_TRUE(isBar(shot, design.left / 2, f.height / 2.f));
     }
     if (design.top >= 2) {
-        EXPECT_EQ(alphaAt(shot, f.width / 2.f, design.top / 2), 0);
+        EXPECT_TRUE(isBar(shot, f.width / 2.f, design.top / 2));
     }
 }
 
