@@ -7,8 +7,6 @@
 #include "tools/assetgen/UiArt.h"
 #include "tools/assetgen/UiPaths.h"
 
-#include <algorithm>
-
 namespace assetgen {
 
 namespace {
@@ -16,7 +14,6 @@ namespace {
 constexpr double kMidX = kDesignW / 2.0, kMidY = kDesignH / 2.0;
 const char* kModelJson = "game/skeleton/model/model.json";
 const char* kFairyJson = "game/skeleton/fairy/fairy.json";
-constexpr double kTalkMargin = 12;  // between a speech bubble and the screen's edge
 
 LayoutNode hidden(LayoutNode n) {
     n.visible = false;
@@ -72,9 +69,9 @@ Layout selection() {
     auto& c = l.root.children;
     c.push_back(sprite("bg_main", ui::background("main"), kMidX, kMidY));
     c.push_back(sprite("title", ui::kTitle, kMidX, 1150));
-    const double xs[] = {140, kMidX, 628}, ys[] = {250, 330, 250};
+    const double ys[] = {250, 330, 250};
     for (int p = 1; p <= kPrincesses; ++p) {
-        double x = xs[p - 1], y = ys[p - 1];
+        double x = kSelectionPrincessX[p - 1], y = ys[p - 1];
         c.push_back(sprite(format("pedestal%02i", p), ui::kPedestal, x, y + 10));
         c.push_back(particle(format("Particle_modle%02i", p), fxOf(p), x, y + 60));
         c.push_back(skeleton(format("QZSpine_begin%02i", p), format("game/skeleton/princess%02i/princess%02i.json", p, p), x, y,
@@ -82,11 +79,8 @@ Layout selection() {
         c.push_back(particle(format("Particle_enter%02i", p), ui::kFxSparkle, x, y + 300));
         LayoutNode area = layer(format("game%02i", p), x - 120, y, 240, 560);
         c.push_back(area);
-        // Above her head, but wholly on the screen: the princesses at the sides stand nearer its
-        // edge than half a bubble.
-        const double talkHalf = kTalkBubbleW / 2.0 + kTalkMargin;
-        const double talkX = std::clamp(x, talkHalf, kDesignW - talkHalf);
-        c.push_back(hidden(sprite(format("talk_modle%03i_001", p), format("game/05_UI/modle%03i_001.png", p), talkX, y + 640)));
+        c.push_back(hidden(sprite(format("talk_modle%03i_001", p), format("game/05_UI/modle%03i_001.png", p),
+                                  talkBubbleCentreX(p), y + 640)));
     }
     c.push_back(particle("Particle_book", ui::kFxSparkle, 648, 90));
     c.push_back(sprite("book", ui::kBook, 648, 90));

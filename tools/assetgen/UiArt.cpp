@@ -8,6 +8,7 @@
 #include "tools/assetgen/ItemArt.h"
 #include "tools/assetgen/Paint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -221,14 +222,25 @@ Canvas drawHighlight(int kind) {
     return canvas;
 }
 
-Canvas drawSpeechBubble(const char* text, Color color, int width, int height) {
+double talkBubbleCentreX(int princess) {
+    const double half = kTalkBubbleW / 2.0 + kTalkMargin;
+    return std::clamp(kSelectionPrincessX[princess - 1], half, kDesignW - half);
+}
+
+double talkBubbleTailTip(int princess) {
+    return 0.5 + (kSelectionPrincessX[princess - 1] - talkBubbleCentreX(princess)) / kTalkBubbleW;
+}
+
+Canvas drawSpeechBubble(const char* text, Color color, int width, int height, double tailTip) {
     Canvas canvas(width, height);
     cairo_t* cr = canvas.cr();
+    // The tail's base sits halfway between the middle and its point, so it leans towards the point.
+    const double base = 0.5 + (tailTip - 0.5) / 2;
     paintShape(cr, [&](cairo_t* g) {
         roundRectPath(g, 6, 6, width - 12, height - 46, 36);
-        cairo_move_to(g, width * 0.3, height - 44);
-        cairo_line_to(g, width * 0.22, height - 8);
-        cairo_line_to(g, width * 0.45, height - 44);
+        cairo_move_to(g, width * (base - 0.075), height - 44);
+        cairo_line_to(g, width * tailTip, height - 8);
+        cairo_line_to(g, width * (base + 0.075), height - 44);
         cairo_close_path(g);
     }, {rgb(0xffffff), lighter(color, 0.8), 5, true, false});
     // The text stays clear of the outline and the hearts in the top corners.

@@ -10,6 +10,14 @@ namespace assetgen {
 
 constexpr int kDesignW = 768, kDesignH = 1363;
 constexpr int kTalkBubbleW = 330, kTalkBubbleH = 150;  // a princess's speech bubble
+constexpr double kTalkMargin = 12;                      // between a speech bubble and the screen's edge
+// Where the three princesses stand on the selection scene, left to right.
+constexpr double kSelectionPrincessX[] = {140, kDesignW / 2.0, 628};
+// The centre of princess 1-3's bubble above her head, wholly on the screen: the princesses at the
+// sides stand nearer its edge than half a bubble.
+double talkBubbleCentreX(int princess);
+// Where the tail of princess 1-3's bubble points, as a share of the bubble's width: at her.
+double talkBubbleTailTip(int princess);
 
 namespace ui {
 // The interface colours that buttons, pills and bubbles share.
@@ -28,7 +36,8 @@ Canvas drawBackground(const std::string& theme);  // 768 x 1363
 Canvas drawFrame(int group);                        // the fairy's picture frame, 1..3
 Canvas drawCategoryIcon(const char* key, int group);
 Canvas drawHighlight(int kind);                     // 1 choose, 2 choose02, 3 choose03
-Canvas drawSpeechBubble(const char* text, Color color, int width, int height);
+// `tailTip`: where the tail points, as a share of the width.
+Canvas drawSpeechBubble(const char* text, Color color, int width, int height, double tailTip);
 Canvas drawNumber(int n);
 Canvas drawPanel(int width, int height, Color color, const char* title);
 Canvas drawEmblem(int princess, int size);          // flower, leaf, butterfly, or a star for 4

@@ -21,6 +21,7 @@ struct WordPicture {
     Shape shape;
     Color color;
     int width, height;
+    double tailTip = 0.22;  // a bubble's: where its tail points, as a share of the width
 };
 
 const std::vector<WordPicture>& wordPictures();
