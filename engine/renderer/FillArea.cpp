@@ -56,6 +56,13 @@ double clippedTriangleArea(const Point (&triangle)[3], const PixelBox& box) {
 }
 
 Point toPixels(const Vec2& point, const Mat4& projection, const PixelBox& viewport) {
+    const Vec2 pixel = toViewportPixels(point, projection, viewport);
+    return {pixel.x, pixel.y};
+}
+
+}  // namespace
+
+Vec2 toViewportPixels(const Vec2& point, const Mat4& projection, const PixelBox& viewport) {
     const float* m = projection.m;
     float w = m[3] * point.x + m[7] * point.y + m[15];
     if (w == 0) w = 1;
@@ -63,8 +70,6 @@ Point toPixels(const Vec2& point, const Mat4& projection, const PixelBox& viewpo
     float y = (m[1] * point.x + m[5] * point.y + m[13]) / w;
     return {viewport.x + (x + 1) * 0.5f * viewport.width, viewport.y + (y + 1) * 0.5f * viewport.height};
 }
-
-}  // namespace
 
 double filledPixels(const V2F_C4B_T2F* vertices, const uint16_t* indices, unsigned indexCount,
                     const Mat4& projection, const PixelBox& viewport) {

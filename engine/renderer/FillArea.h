@@ -14,6 +14,9 @@ struct PixelBox {
     float x = 0, y = 0, width = 0, height = 0;  // in frame-buffer pixels, as glViewport takes them
 };
 
+// Where a point `projection` takes to clip space lands on the viewport, in frame-buffer pixels.
+Vec2 toViewportPixels(const Vec2& point, const Mat4& projection, const PixelBox& viewport);
+
 // Indices in threes; vertices in the points `projection` takes to clip space.
 double filledPixels(const V2F_C4B_T2F* vertices, const uint16_t* indices, unsigned indexCount,
                     const Mat4& projection, const PixelBox& viewport);

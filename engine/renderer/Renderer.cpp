@@ -6,6 +6,7 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/HiddenCommands.h"
 #include "engine/renderer/TrianglesCommand.h"
 
 #include <algorithm>
@@ -109,10 +110,19 @@ void Renderer::processQueue(int queueId) {
     std::vector<RenderCommand*>& queue = _queues[static_cast<std::size_t>(queueId)];
     // Almost every frame is already in order; sorting only then keeps the frame allocation-free.
     if (!std::is_sorted(queue.begin(), queue.end(), byGlobalZ)) std::stable_sort(queue.begin(), queue.end(), byGlobalZ);
-    for (RenderCommand* command : queue) {
+    // Triangles from `runStart` to `runEnd` share one state; _hidden says which of them to leave out.
+    std::size_t runStart = 0, runEnd = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        RenderCommand* command = queue[i];
         switch (command->getType()) {
         case RenderCommand::Type::TRIANGLES:
-            appendTriangles(static_cast<const TrianglesCommand&>(*command));
+            if (i >= runEnd) {
+                runStart = i;
+                runEnd = i + 1;
+                while (runEnd < queue.size() && queue[runEnd]->getType() == RenderCommand::Type::TRIANGLES) ++runEnd;
+                findHidden(queue.data() + runStart, runEnd - runStart);
+            }
+            if (!_hidden[i - runStart]) appendTriangles(static_cast<const TrianglesCommand&>(*command));
             break;
         case RenderCommand::Type::CUSTOM:
             flush();
@@ -125,6 +135,17 @@ void Renderer::processQueue(int queueId) {
         }
     }
 }
+
+// Stencil passes draw with the override's alpha test and no colour: coverage there is not the
+// pictures' own.
+void Renderer::findHidden(RenderCommand* const* run, std::size_t count) {
+    if (_occlusionCulling && !_programOverride)
+        findHiddenCommands(run, count, getProjection(), _viewport, _hidden);
+    else
+        _hidden.assign(count, 0);
+}
+
+void Renderer::setOcclusionCulling(bool enabled) { _occlusionCulling = enabled; }
 
 void Renderer::appendTriangles(const TrianglesCommand& command) {
     const TrianglesCommand::Triangles& triangles = command.getTriangles();

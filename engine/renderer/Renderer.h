@@ -1,7 +1,7 @@
 // Renderer.h — collects the render commands of a visit and draws them: sorted by global z-order,
 // consecutive triangles of one program and blend function merged into one draw call, across up
-// to kTextureSlots textures where the program has a texture-slots variant, else of one texture.
-// Also keeps the scissor, projection and viewport stacks that clipping nodes and render targets
+// to kTextureSlots textures where the program has a texture-slots variant, else of one texture;
+// what a later opaque picture hides wholly is left out. Also keeps the scissor, projection and viewport stacks that clipping nodes and render targets
 // push while the frame renders. Owned by the director; main thread only.
 #pragma once
 
@@ -70,6 +70,9 @@ public:
     const FrameStats& getTotalStats() const { return _totals; }
     // Off, every texture change starts a draw call; the picture is the same either way.
     void setTextureBatching(bool enabled);
+    // On (the default), triangles wholly under a later opaque upright picture of the same state are
+    // not drawn; the picture is the same either way, with less fill.
+    void setOcclusionCulling(bool enabled);
     // Custom commands that draw triangles themselves (with the current projection and viewport)
     // count them here, so that the frame's figures include them.
     void countDrawCall(const V2F_C4B_T2F* vertices, unsigned vertexCount, const uint16_t* indices,
@@ -124,6 +127,7 @@ private:
 
     void ensureBuffers();
     void processQueue(int queueId);
+    void findHidden(RenderCommand* const* run, std::size_t count);
     void appendTriangles(const TrianglesCommand& command);
     // The unit `texture` takes in the open slotted batch, or -1 when every unit is taken.
     int textureSlotFor(GLuint texture);
@@ -143,6 +147,8 @@ private:
     Batch _batch;
     GLuint _vertexBuffer = 0, _indexBuffer = 0, _slotBuffer = 0;
     bool _textureBatching = true;
+    bool _occlusionCulling = true;
+    std::vector<uint8_t> _hidden;  // per command of the run being drawn; kept across frames
     int _textureUnits = 0;  // usable by a slotted batch; asked of GL once
 
     struct Scissor {

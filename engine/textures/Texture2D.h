@@ -42,6 +42,9 @@ public:
     // In points; the engine draws at content scale 1, so points are pixels.
     Size getContentSize() const { return {float(_pixelsWide), float(_pixelsHigh)}; }
     bool hasPremultipliedAlpha() const { return _premultipliedAlpha; }
+    // Every texel fully opaque: learnt once from the pixels it was made from. False for textures
+    // filled later (reserved, updated, drawn into), whatever they then hold.
+    bool isOpaque() const { return _opaque; }
     PixelFormat getPixelFormat() const { return _format; }
     // The decoded image kept by initWithImage(image, true); null otherwise.
     Image* getImage() const { return _image.get(); }
@@ -63,6 +66,7 @@ private:
     PixelFormat _format = PixelFormat::RGBA8888;
     bool _premultipliedAlpha = false;
     bool _uploadPending = false;
+    bool _opaque = false;
     RefPtr<Image> _image;  // retained-image option, or the image awaiting a deferred upload
 };
 
