@@ -6,6 +6,8 @@
 #include "engine/textures/GLErrors.h"
 #include "engine/textures/Image.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -64,8 +66,9 @@ bool Texture2D::initWithData(const void* pixels, PixelFormat format, int pixelsW
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _premultipliedAlpha = premultipliedAlpha;
-    _opaque = format == PixelFormat::RGBA8888 &&
-              everyTexelOpaque(static_cast<const uint8_t*>(pixels), std::size_t(pixelsWide) * std::size_t(pixelsHigh));
+    const bool opaque = format == PixelFormat::RGBA8888 &&
+                        everyTexelOpaque(static_cast<const uint8_t*>(pixels), std::size_t(pixelsWide) * std::size_t(pixelsHigh));
+    _opaqueRows = opaque ? pixelsHigh : 0;
     return upload(pixels);
 }
 
@@ -78,7 +81,7 @@ bool Texture2D::initWithSize(PixelFormat format, int pixelsWide, int pixelsHigh,
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _premultipliedAlpha = premultipliedAlpha;
-    _opaque = false;
+    _opaqueRows = 0;
     return upload(nullptr);
 }
 
@@ -92,7 +95,7 @@ bool Texture2D::initWithImageDeferred(Image* image) {
     _pixelsHigh = image->getHeight();
     _premultipliedAlpha = image->hasPremultipliedAlpha();
     // On the decoding thread, which has just touched every pixel anyway.
-    _opaque = everyTexelOpaque(image->getData(), std::size_t(_pixelsWide) * std::size_t(_pixelsHigh));
+    _opaqueRows = everyTexelOpaque(image->getData(), std::size_t(_pixelsWide) * std::size_t(_pixelsHigh)) ? _pixelsHigh : 0;
     _image = image;
     _uploadPending = true;
     return true;
@@ -110,7 +113,7 @@ bool Texture2D::upload(const void* pixels) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (_pixelsWide > maxSize || _pixelsHigh > maxSize) {
         log(kTag, "a %d x %d texture exceeds the GL limit of %d", _pixelsWide, _pixelsHigh, maxSize);
-        _opaque = false;
+        _opaqueRows = 0;
         return false;
     }
     clearGLErrors();
@@ -125,7 +128,7 @@ bool Texture2D::upload(const void* pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
-        _opaque = false;
+        _opaqueRows = 0;
         log(kTag, "uploading a %d x %d texture failed: GL error 0x%x", _pixelsWide, _pixelsHigh, error);
         return false;
     }
@@ -139,7 +142,12 @@ bool Texture2D::updateWithData(const void* pixels, int x, int y, int width, int 
             height, _pixelsWide, _pixelsHigh);
         return false;
     }
-    _opaque = false;
+    const bool opaque = _format == PixelFormat::RGBA8888 &&
+                        everyTexelOpaque(static_cast<const uint8_t*>(pixels), std::size_t(width) * std::size_t(height));
+    if (!opaque)
+        _opaqueRows = std::min(_opaqueRows, y);
+    else if (x == 0 && width == _pixelsWide && y <= _opaqueRows)
+        _opaqueRows = std::max(_opaqueRows, y + height);
     ScopedBinding binding(_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum format = glFormat(_format);

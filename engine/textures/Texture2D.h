@@ -42,9 +42,9 @@ public:
     // In points; the engine draws at content scale 1, so points are pixels.
     Size getContentSize() const { return {float(_pixelsWide), float(_pixelsHigh)}; }
     bool hasPremultipliedAlpha() const { return _premultipliedAlpha; }
-    // Every texel fully opaque: learnt once from the pixels it was made from. False for textures
-    // filled later (reserved, updated, drawn into), whatever they then hold.
-    bool isOpaque() const { return _opaque; }
+    // Every texel fully opaque, as learnt from the pixels it was given: whole at creation, or band
+    // after band from the top row down after initWithSize. Textures drawn into are never opaque.
+    bool isOpaque() const { return _pixelsHigh > 0 && _opaqueRows == _pixelsHigh; }
     PixelFormat getPixelFormat() const { return _format; }
     // The decoded image kept by initWithImage(image, true); null otherwise.
     Image* getImage() const { return _image.get(); }
@@ -66,7 +66,7 @@ private:
     PixelFormat _format = PixelFormat::RGBA8888;
     bool _premultipliedAlpha = false;
     bool _uploadPending = false;
-    bool _opaque = false;
+    int _opaqueRows = 0;  // the rows from the top known to be fully opaque
     RefPtr<Image> _image;  // retained-image option, or the image awaiting a deferred upload
 };
 
