@@ -46,6 +46,12 @@ public:
     // A whole pass that only clears.
     void clear(float r, float g, float b, float a);
 
+    // Keeps the passes begun from now on, their clears included, to `area` (in the texture's
+    // pixels, from its bottom left): a caller who shows only that part spares the rest the fill.
+    // What lies outside keeps what earlier passes left. Zero size, the default, limits nothing.
+    void setPassArea(const Rect& area) { _passArea = area; }
+    const Rect& getPassArea() const { return _passArea; }
+
     // Visits `node` into the current pass as if it stood at the root: its own position, scale and
     // rotation place it in the texture, whatever its parent is; in its own tree it is drawn where
     // it belongs at the next frame. Logged and ignored outside a pass.
@@ -81,6 +87,7 @@ private:
     struct Outside {
         GLint framebuffer = 0;
         GLboolean scissor = GL_FALSE;
+        GLint scissorBox[4] = {};
         GLfloat clearColor[4] = {};
         GLfloat clearDepth = 1;
         GLint clearStencil = 0;
@@ -99,6 +106,8 @@ private:
     Sprite* _sprite = nullptr;      // retained; drawn by visit, not a child
 
     bool _begun = false;
+    Rect _passArea;
+    bool _passLimited = false;  // of the pass being drawn
     ClearRequest _clear;
     Outside _outside;
     GroupCommand _pass;

@@ -72,13 +72,13 @@ Vec2 toViewportPixels(const Vec2& point, const Mat4& projection, const PixelBox&
 }
 
 double filledPixels(const V2F_C4B_T2F* vertices, const uint16_t* indices, unsigned indexCount,
-                    const Mat4& projection, const PixelBox& viewport) {
+                    const Mat4& projection, const PixelBox& viewport, const PixelBox& cut) {
     double pixels = 0;
     for (unsigned i = 0; i + 2 < indexCount; i += 3) {
         const Point triangle[3] = {toPixels(vertices[indices[i]].vertices, projection, viewport),
                                    toPixels(vertices[indices[i + 1]].vertices, projection, viewport),
                                    toPixels(vertices[indices[i + 2]].vertices, projection, viewport)};
-        pixels += clippedTriangleArea(triangle, viewport);
+        pixels += clippedTriangleArea(triangle, cut);
     }
     return pixels;
 }

@@ -277,7 +277,16 @@ void Renderer::flush() {
 
 void Renderer::countDrawCall(const V2F_C4B_T2F* vertices, unsigned vertexCount, const uint16_t* indices,
                              unsigned indexCount) {
-    const double pixels = filledPixels(vertices, indices, indexCount, getProjection(), _viewport);
+    // What the scissor of this target cuts away is never filled.
+    PixelBox cut = _viewport;
+    if (!_scissors.empty() && _scissors.back().target == _viewports.size()) {
+        const PixelBox& scissor = _scissors.back().pixels;
+        const float left = std::max(cut.x, scissor.x), bottom = std::max(cut.y, scissor.y);
+        const float right = std::min(cut.x + cut.width, scissor.x + scissor.width);
+        const float top = std::min(cut.y + cut.height, scissor.y + scissor.height);
+        cut = {left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom)};
+    }
+    const double pixels = filledPixels(vertices, indices, indexCount, getProjection(), _viewport, cut);
     for (FrameStats* stats : {&_stats, &_totals}) {
         ++stats->drawCalls;
         stats->triangles += indexCount / 3;
@@ -316,10 +325,13 @@ void Renderer::pushScissor(const Rect& rect) {
     // A render target starts unclipped: only clips pushed inside it narrow this one.
     const std::size_t target = _viewports.size();
     bool nested = !_scissors.empty() && _scissors.back().target == target;
-    Scissor clip{nested ? rect.intersection(_scissors.back().rect) : rect, target};
-    _scissors.push_back(clip);
+    Scissor clip{nested ? rect.intersection(_scissors.back().rect) : rect, target, {}};
     applyScissor(clip.rect);
     glEnable(GL_SCISSOR_TEST);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    clip.pixels = {float(box[0]), float(box[1]), float(box[2]), float(box[3])};
+    _scissors.push_back(clip);
 }
 
 void Renderer::popScissor() {

@@ -33,8 +33,8 @@ public:
         unsigned triangles = 0;
         unsigned quads = 0;  // of the triangles, those submitted as quads
         unsigned vertices = 0;
-        // Pixels the GPU was asked to fill: every triangle cut to the viewport it was drawn in
-        // (screen, stencil and render-texture passes alike; clears are not counted).
+        // Pixels the GPU was asked to fill: every triangle cut to the viewport it was drawn in and
+        // its scissor (screen, stencil and render-texture passes alike; clears are not counted).
         double pixelsFilled = 0;
     };
 
@@ -154,6 +154,7 @@ private:
     struct Scissor {
         Rect rect;           // in the points of the target it was pushed in
         std::size_t target;  // render targets open when pushed (0: the screen)
+        PixelBox pixels;     // the box GL took, for the fill count
     };
     void applyScissor(const Rect& rect) const;
 
