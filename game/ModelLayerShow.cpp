@@ -119,6 +119,8 @@ void ModelLayer::showModelShowShadow(ShowCallback afterClose, ShowCallback after
         if (_shadowTexture) {
             _shadowTexture->setIgnoreAnchorPointForPosition(false);
             _shadowTexture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            // Standing still, she need not be drawn again.
+            _shadowTexture->setKeepsUnchangedPasses(true);
             _shadowTexture->setPosition(engine::Vec2(window.width * 0.5f, window.height * 0.5f));
             shadowClip->addChild(_shadowTexture.get());
             engine::Sprite* silhouette = _shadowTexture->getSprite();

@@ -4,6 +4,7 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/PassFingerprint.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/FramebufferReadback.h"
 #include "engine/textures/Image.h"
@@ -161,7 +162,23 @@ void RenderTexture::end() {
     renderer->popCullArea();
     renderer->popGroup();
     _begun = false;
-    renderer->renderGroup(_pass);
+    if (_keepsUnchangedPasses && repeatsLastPass(*renderer))
+        renderer->discardGroup(_pass);
+    else
+        renderer->renderGroup(_pass);
+}
+
+bool RenderTexture::repeatsLastPass(const Renderer& renderer) {
+    PassFingerprint fingerprint;
+    fingerprint.addValue(_clear);
+    fingerprint.addValue(_passArea);
+    // Only a clearing pass draws the same picture however often it runs.
+    const bool known = (_clear.mask & GL_COLOR_BUFFER_BIT) &&
+                       renderer.fingerprintGroup(_pass, {&_beginCommand, &_endCommand}, fingerprint);
+    const bool repeats = known && _lastPassKnown && fingerprint.value() == _lastPass;
+    _lastPassKnown = known;
+    _lastPass = fingerprint.value();
+    return repeats;
 }
 
 void RenderTexture::visitNode(Node* node) {

@@ -18,6 +18,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -51,6 +52,11 @@ public:
     // What lies outside keeps what earlier passes left. Zero size, the default, limits nothing.
     void setPassArea(const Rect& area) { _passArea = area; }
     const Rect& getPassArea() const { return _passArea; }
+
+    // On, a pass that clears and would draw just what the last pass drew (the same triangles from
+    // textures holding the same pixels, the same area and clear) is not drawn again: the texture
+    // holds its picture already. A pass with GL work of its own (clips) is always drawn.
+    void setKeepsUnchangedPasses(bool keeps) { _keepsUnchangedPasses = keeps; }
 
     // Visits `node` into the current pass as if it stood at the root: its own position, scale and
     // rotation place it in the texture, whatever its parent is; in its own tree it is drawn where
@@ -95,6 +101,8 @@ private:
     };
 
     void startPass(const ClearRequest& clear);
+    // Of the pass just popped: whether it draws what the last one drew. Remembers it for the next.
+    bool repeatsLastPass(const Renderer& renderer);
     // These run while the pass renders.
     void onBeginPass(Renderer* renderer);
     void onEndPass(Renderer* renderer);
@@ -108,6 +116,9 @@ private:
     bool _begun = false;
     Rect _passArea;
     bool _passLimited = false;  // of the pass being drawn
+    bool _keepsUnchangedPasses = false;
+    bool _lastPassKnown = false;  // the texture holds what the digest below describes
+    uint64_t _lastPass = 0;
     ClearRequest _clear;
     Outside _outside;
     GroupCommand _pass;

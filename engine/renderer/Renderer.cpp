@@ -7,6 +7,7 @@
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/HiddenCommands.h"
+#include "engine/renderer/PassFingerprint.h"
 #include "engine/renderer/TrianglesCommand.h"
 
 #include <algorithm>
@@ -83,20 +84,54 @@ void Renderer::render() {
     clear();
 }
 
-void Renderer::renderGroup(const GroupCommand& group) {
+bool Renderer::isPoppedGroup(const GroupCommand& group, const char* caller) const {
     const int id = group.getRenderQueueId();
     bool stillPushed = std::any_of(_queueStack.begin(), _queueStack.end(), [id](int open) { return open >= id; });
     if (id <= 0 || id >= _queuesInUse || stillPushed) {
-        log("Renderer", "renderGroup: group %d is not a popped group of this frame; nothing drawn", id);
-        return;
+        log("Renderer", "%s: group %d is not a popped group of this frame; nothing drawn", caller, id);
+        return false;
     }
+    return true;
+}
+
+void Renderer::renderGroup(const GroupCommand& group) {
+    if (!isPoppedGroup(group, "renderGroup")) return;
     ensureBuffers();
     readViewport();
-    processQueue(id);
+    processQueue(group.getRenderQueueId());
     flush();
-    // Queues from `id` on were all opened inside the group (ids are handed out in order).
+    dropQueuesFrom(group.getRenderQueueId());
+}
+
+void Renderer::discardGroup(const GroupCommand& group) {
+    if (isPoppedGroup(group, "discardGroup")) dropQueuesFrom(group.getRenderQueueId());
+}
+
+// Queues from `id` on were all opened inside the group (ids are handed out in order).
+void Renderer::dropQueuesFrom(int id) {
     for (int i = id; i < _queuesInUse; ++i) _queues[static_cast<std::size_t>(i)].clear();
     _queuesInUse = id;
+}
+
+bool Renderer::fingerprintGroup(const GroupCommand& group, std::initializer_list<const RenderCommand*> known,
+                                PassFingerprint& fingerprint) const {
+    const int id = group.getRenderQueueId();
+    if (id <= 0 || id >= _queuesInUse) return false;
+    for (const RenderCommand* command : _queues[static_cast<std::size_t>(id)]) {
+        fingerprint.addValue(command->getGlobalZOrder());
+        switch (command->getType()) {
+        case RenderCommand::Type::TRIANGLES:
+            if (!fingerprint.addTriangles(static_cast<const TrianglesCommand&>(*command))) return false;
+            break;
+        case RenderCommand::Type::CUSTOM:
+            if (std::find(known.begin(), known.end(), command) == known.end()) return false;
+            break;
+        case RenderCommand::Type::GROUP:
+            if (!fingerprintGroup(static_cast<const GroupCommand&>(*command), {}, fingerprint)) return false;
+            break;
+        }
+    }
+    return true;
 }
 
 void Renderer::ensureBuffers() {

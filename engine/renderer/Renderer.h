@@ -15,6 +15,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,7 @@ namespace engine {
 class GLProgram;
 class GLView;
 class GroupCommand;
+class PassFingerprint;
 class RenderCommand;
 class TrianglesCommand;
 class UniformValues;
@@ -60,6 +62,12 @@ public:
     // targets draw their pass when they end, outside the frame. The group must just have been
     // popped and must not be queued anywhere; otherwise nothing is drawn (logged).
     void renderGroup(const GroupCommand& group);
+    // Frees what `group` holds without drawing it (a render target that keeps its last pass).
+    void discardGroup(const GroupCommand& group);
+    // Adds to `fingerprint` what the popped `group` would draw, custom commands among `known`
+    // (their owner's own) counted by place only. False when something in it cannot be read so.
+    bool fingerprintGroup(const GroupCommand& group, std::initializer_list<const RenderCommand*> known,
+                          PassFingerprint& fingerprint) const;
     // Empties the queues without drawing (the frame is abandoned).
     void clear();
     // Draws what is batched so far. Custom commands get this for free; direct GL users call it.
@@ -124,6 +132,8 @@ private:
         GLint box[4];  // x, y, width, height as GL reports them
     };
     void readViewport();
+    bool isPoppedGroup(const GroupCommand& group, const char* caller) const;
+    void dropQueuesFrom(int id);
 
     void ensureBuffers();
     void processQueue(int queueId);

@@ -13,6 +13,7 @@ void TrianglesCommand::init(float globalZOrder, GLuint textureName, GLProgram* p
     _triangles = triangles;
     _quadCount = 0;
     _opaque = false;
+    _texture = nullptr;
 }
 
 void QuadCommand::init(float globalZOrder, GLuint textureName, GLProgram* program, const BlendFunc& blend,

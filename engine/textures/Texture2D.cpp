@@ -117,6 +117,7 @@ bool Texture2D::upload(const void* pixels) {
         return false;
     }
     clearGLErrors();
+    ++_contentVersion;
     if (!_name) glGenTextures(1, &_name);
     ScopedBinding binding(_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -148,6 +149,7 @@ bool Texture2D::updateWithData(const void* pixels, int x, int y, int width, int 
         _opaqueRows = std::min(_opaqueRows, y);
     else if (x == 0 && width == _pixelsWide && y <= _opaqueRows)
         _opaqueRows = std::max(_opaqueRows, y + height);
+    ++_contentVersion;
     ScopedBinding binding(_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum format = glFormat(_format);

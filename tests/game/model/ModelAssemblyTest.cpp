@@ -5,6 +5,11 @@
 #include "engine/nodes/ClippingNode.h"
 #include "tests/support/LogLines.h"
 
+#include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
+
+#include <functional>
+
 #include <algorithm>
 #include <vector>
 
@@ -163,6 +168,36 @@ TEST_F(ShowEffect, InsideTheClosedDecorationHerSilhouetteFollowsHerEveryFrame) {
     engine::Color4B petal = gl.readPixel(chest);
     EXPECT_LT(shaded.r + shaded.g + shaded.b, petal.r + petal.g + petal.b - 60)
         << "her half-black shadow darkens the petal over her, and goes with her the next frame";
+    model->hideModelShowShadow();
+}
+
+TEST_F(ShowEffect, HerSilhouetteIsDrawnAgainOnlyWhenSheChanges) {
+    model->changeModelBigOrSmall(Small, Big, false);
+    model->showModelShowShadow({}, {});
+    gl.step(62);  // closed over her, waiting to open: the decoration stands still
+    // She stands still too: nothing of hers updates.
+    std::function<void(engine::Node*)> freeze = [&](engine::Node* node) {
+        node->pause();
+        for (engine::Node* child : node->getChildren()) freeze(child);
+    };
+    freeze(body);
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    // Draw calls of one frame, the silhouette's pass (drawn during the update) included.
+    auto frameDrawCalls = [&] {
+        const unsigned before = renderer->getTotalStats().drawCalls;
+        gl.step(1);
+        return renderer->getTotalStats().drawCalls - before;
+    };
+    frameDrawCalls();  // the first frame after she stopped still draws her last pose
+    const unsigned still = frameDrawCalls();
+    EXPECT_EQ(frameDrawCalls(), still);
+    const Vec2 chest = body->getBoneWorldPosition("wings");
+    const engine::Color4B shaded = gl.readPixel(chest);
+    body->setPositionX(body->getPositionX() + 3);
+    const unsigned moved = frameDrawCalls();
+    EXPECT_GT(moved, still) << "her silhouette is drawn again where she went";
+    EXPECT_EQ(frameDrawCalls(), still) << "and kept once she stands still";
+    EXPECT_TRUE(test::colorNear(gl.readPixel(chest), shaded, 40)) << "a kept silhouette still shows";
     model->hideModelShowShadow();
 }
 
