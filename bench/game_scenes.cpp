@@ -1,15 +1,18 @@
 // game_scenes.cpp — frames (update, visit, draw submission) of the welcome scene during the fairy's
-// flight (skeletons, the zooming background, the play sparkles) and of the princess selection
-// while a chosen princess answers (three princess skeletons, her selection effects), each built by
-// the scene registry as the game builds it; with C++ allocations per frame. Rasterising is
+// flight (skeletons, the zooming background, the play sparkles), of the princess selection
+// while a chosen princess answers (three princess skeletons, her selection effects) and of the
+// gallery standing, each built by the scene registry as the game builds it; with C++ allocations
+// and overdraw (the pixels asked to be filled over the screen's) per frame. Rasterising is
 // finished outside the timed part.
 #include "app/PLoader.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Director.h"
 #include "engine/io/FileUtils.h"
 #include "engine/nodes/Scene.h"
+#include "engine/renderer/Renderer.h"
 #include "game/P001.h"
 #include "game/P002.h"
+#include "game/P004.h"
 #include "tests/support/GLTestEnvironment.h"
 
 #include "bench/support/FrameLog.h"
@@ -47,6 +50,8 @@ void measureScene(benchmark::State& state, const char* name, GameNumber number,
     gl.step(10);
 
     unsigned long allocations = 0;
+    const engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    const double filledBefore = renderer->getTotalStats().pixelsFilled;
     bench::FrameLog log(name);
     for (auto _ : state) {
         bench::setAllocationCounting(true);
@@ -63,6 +68,11 @@ void measureScene(benchmark::State& state, const char* name, GameNumber number,
     }
     state.counters["allocations_per_frame"] =
         benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    // Render-texture passes drawn outside a frame's own render() included.
+    const engine::Size screen = gl.view()->getFrameSize();
+    state.counters["overdraw"] = benchmark::Counter(
+        (renderer->getTotalStats().pixelsFilled - filledBefore) / (double(screen.width) * screen.height),
+        benchmark::Counter::kAvgIterations);
     engine::AudioEngine::end();
 }
 
@@ -80,9 +90,14 @@ void BM_SelectionPrincessAnswering(benchmark::State& state) {
     });
 }
 
+void BM_GalleryStanding(benchmark::State& state) {
+    measureScene(state, "BM_GalleryStanding", P004::kGameNumber, [](PBase*) {});
+}
+
 // 90 frames: the flight's zoom lasts 3.8 s, her answer about 2 s.
 BENCHMARK(BM_WelcomeFairyFlight)->Unit(benchmark::kMillisecond)->Iterations(90);
 BENCHMARK(BM_SelectionPrincessAnswering)->Unit(benchmark::kMillisecond)->Iterations(90);
+BENCHMARK(BM_GalleryStanding)->Unit(benchmark::kMillisecond)->Iterations(90);
 
 }  // namespace
 

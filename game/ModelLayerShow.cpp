@@ -22,8 +22,8 @@ constexpr int kDecorationZOrder = 990;
 constexpr int kShadowClipZOrder = 1000;
 constexpr uint8_t kShadowOpacity = 125;
 constexpr float kOpenDelay = 1.0f;
-// Where the two clips sit in _showNodes.
-constexpr std::size_t kPrincessClip = 0, kShadowClip = 1;
+// Where the two clips and the decoration that is their stencil sit in _showNodes.
+constexpr std::size_t kPrincessClip = 0, kShadowClip = 1, kStencilDecoration = 2;
 // Points around her bounds: rounding to pixels, and a skeleton posing after this update, cut
 // nothing off.
 constexpr float kBoundsMargin = 4;
@@ -62,6 +62,11 @@ engine::FiniteTimeAction* callOf(const ModelLayer::ShowCallback& callback) {
         ModelLayer::ShowCallback call = callback;
         call();
     });
+}
+
+engine::Rect withMargin(const engine::Rect& area) {
+    return {area.origin.x - kBoundsMargin, area.origin.y - kBoundsMargin, area.size.width + 2 * kBoundsMargin,
+            area.size.height + 2 * kBoundsMargin};
 }
 
 // Where `node` and its visible descendants draw, in the space `toSpace` maps its parent's space to.
@@ -114,6 +119,8 @@ void ModelLayer::showModelShowShadow(ShowCallback afterClose, ShowCallback after
         if (_shadowTexture) {
             _shadowTexture->setIgnoreAnchorPointForPosition(false);
             _shadowTexture->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+            // Standing still, she need not be drawn again.
+            _shadowTexture->setKeepsUnchangedPasses(true);
             _shadowTexture->setPosition(engine::Vec2(window.width * 0.5f, window.height * 0.5f));
             shadowClip->addChild(_shadowTexture.get());
             engine::Sprite* silhouette = _shadowTexture->getSprite();
@@ -131,14 +138,21 @@ void ModelLayer::showModelShowShadow(ShowCallback afterClose, ShowCallback after
 void ModelLayer::update(float) {
     // A frame that is not drawn shows no silhouette.
     if (!_shadowTexture || !_modelSkeleton || !engine::Director::getInstance()->drawsFrames()) return;
-    // The clips hold only her and her silhouette, so their stencil work can stop at her bounds.
-    // Both clips sit at one place, her parent's. Her skeletons were scheduled before this update
-    // and have posed for the frame.
-    engine::Rect bounds = drawnBounds(*_modelSkeleton, engine::AffineTransform::identity());
-    bounds = {bounds.origin.x - kBoundsMargin, bounds.origin.y - kBoundsMargin,
-              bounds.size.width + 2 * kBoundsMargin, bounds.size.height + 2 * kBoundsMargin};
-    for (std::size_t clip : {kPrincessClip, kShadowClip})
-        static_cast<engine::ClippingNode*>(_showNodes[clip].get())->setDrawArea(bounds);
+    // The clips hold only her and her silhouette, so their stencil work can stop at her bounds;
+    // her silhouette shows only where the decoration is as well. Both clips and the decoration sit
+    // in the layout's space, her parent's; the texture's pixels are its points. Her skeletons and
+    // the decoration were scheduled before this update and have posed for the frame.
+    const engine::AffineTransform identity = engine::AffineTransform::identity();
+    const engine::Rect bounds = withMargin(drawnBounds(*_modelSkeleton, identity));
+    const engine::Rect decoration = withMargin(drawnBounds(*_showNodes[kStencilDecoration], identity));
+    auto* shadowClip = static_cast<engine::ClippingNode*>(_showNodes[kShadowClip].get());
+    static_cast<engine::ClippingNode*>(_showNodes[kPrincessClip].get())->setDrawArea(bounds);
+    const engine::Rect shadow = bounds.intersection(decoration);
+    const bool overlaps = shadow.size.width > 0 && shadow.size.height > 0;
+    shadowClip->setVisible(overlaps);
+    if (!overlaps) return;  // no silhouette shows: none to draw
+    shadowClip->setDrawArea(shadow);
+    _shadowTexture->setPassArea(shadow);
     _shadowTexture->beginWithClear(0, 0, 0, 0);
     _shadowTexture->visitNode(_modelSkeleton);
     _shadowTexture->end();

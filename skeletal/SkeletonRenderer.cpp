@@ -243,6 +243,7 @@ void SkeletonRenderer::submitBatches(engine::Renderer* renderer) {
             &_vertices[batch.firstVertex], &_indices[batch.firstIndex], unsigned(batch.vertexCount),
             unsigned(batch.indexCount)};
         _commands[i].init(_globalZOrder, batch.texture->getName(), _program.get(), batch.blend, triangles);
+        _commands[i].setTexture(batch.texture);
         renderer->addCommand(&_commands[i]);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/base/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/PassFingerprint.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/textures/FramebufferReadback.h"
 #include "engine/textures/Image.h"
@@ -161,7 +162,23 @@ void RenderTexture::end() {
     renderer->popCullArea();
     renderer->popGroup();
     _begun = false;
-    renderer->renderGroup(_pass);
+    if (_keepsUnchangedPasses && repeatsLastPass(*renderer))
+        renderer->discardGroup(_pass);
+    else
+        renderer->renderGroup(_pass);
+}
+
+bool RenderTexture::repeatsLastPass(const Renderer& renderer) {
+    PassFingerprint fingerprint;
+    fingerprint.addValue(_clear);
+    fingerprint.addValue(_passArea);
+    // Only a clearing pass draws the same picture however often it runs.
+    const bool known = (_clear.mask & GL_COLOR_BUFFER_BIT) &&
+                       renderer.fingerprintGroup(_pass, {&_beginCommand, &_endCommand}, fingerprint);
+    const bool repeats = known && _lastPassKnown && fingerprint.value() == _lastPass;
+    _lastPassKnown = known;
+    _lastPass = fingerprint.value();
+    return repeats;
 }
 
 void RenderTexture::visitNode(Node* node) {
@@ -177,6 +194,7 @@ void RenderTexture::visitNode(Node* node) {
 void RenderTexture::onBeginPass(Renderer* renderer) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_outside.framebuffer);
     _outside.scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glGetIntegerv(GL_SCISSOR_BOX, _outside.scissorBox);
     _outside.stencilLevel = renderer->getStencilLevel();
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     // Clips of the screen do not reach into the texture, nor its stencil bits into ours.
@@ -184,6 +202,9 @@ void RenderTexture::onBeginPass(Renderer* renderer) {
     renderer->setStencilLevel(0);
     renderer->pushViewport(0, 0, _pixelsWide, _pixelsHigh);
     renderer->pushProjection(Mat4::orthographic(0, float(_pixelsWide), 0, float(_pixelsHigh), -1024, 1024));
+    // Before the clear: the scissor limits it too.
+    _passLimited = _passArea.size.width > 0 && _passArea.size.height > 0;
+    if (_passLimited) renderer->pushScissor(_passArea);
     if (!_clear.mask) return;
 
     glGetFloatv(GL_COLOR_CLEAR_VALUE, _outside.clearColor);
@@ -200,9 +221,11 @@ void RenderTexture::onBeginPass(Renderer* renderer) {
 }
 
 void RenderTexture::onEndPass(Renderer* renderer) {
+    if (_passLimited) renderer->popScissor();
     renderer->popProjection();
     renderer->popViewport();
     renderer->setStencilLevel(_outside.stencilLevel);
+    glScissor(_outside.scissorBox[0], _outside.scissorBox[1], _outside.scissorBox[2], _outside.scissorBox[3]);
     if (_outside.scissor) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(_outside.framebuffer));
 }

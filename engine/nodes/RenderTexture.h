@@ -18,6 +18,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -45,6 +46,17 @@ public:
     bool isBegun() const { return _begun; }
     // A whole pass that only clears.
     void clear(float r, float g, float b, float a);
+
+    // Keeps the passes begun from now on, their clears included, to `area` (in the texture's
+    // pixels, from its bottom left): a caller who shows only that part spares the rest the fill.
+    // What lies outside keeps what earlier passes left. Zero size, the default, limits nothing.
+    void setPassArea(const Rect& area) { _passArea = area; }
+    const Rect& getPassArea() const { return _passArea; }
+
+    // On, a pass that clears and would draw just what the last pass drew (the same triangles from
+    // textures holding the same pixels, the same area and clear) is not drawn again: the texture
+    // holds its picture already. A pass with GL work of its own (clips) is always drawn.
+    void setKeepsUnchangedPasses(bool keeps) { _keepsUnchangedPasses = keeps; }
 
     // Visits `node` into the current pass as if it stood at the root: its own position, scale and
     // rotation place it in the texture, whatever its parent is; in its own tree it is drawn where
@@ -81,6 +93,7 @@ private:
     struct Outside {
         GLint framebuffer = 0;
         GLboolean scissor = GL_FALSE;
+        GLint scissorBox[4] = {};
         GLfloat clearColor[4] = {};
         GLfloat clearDepth = 1;
         GLint clearStencil = 0;
@@ -88,6 +101,8 @@ private:
     };
 
     void startPass(const ClearRequest& clear);
+    // Of the pass just popped: whether it draws what the last one drew. Remembers it for the next.
+    bool repeatsLastPass(const Renderer& renderer);
     // These run while the pass renders.
     void onBeginPass(Renderer* renderer);
     void onEndPass(Renderer* renderer);
@@ -99,6 +114,11 @@ private:
     Sprite* _sprite = nullptr;      // retained; drawn by visit, not a child
 
     bool _begun = false;
+    Rect _passArea;
+    bool _passLimited = false;  // of the pass being drawn
+    bool _keepsUnchangedPasses = false;
+    bool _lastPassKnown = false;  // the texture holds what the digest below describes
+    uint64_t _lastPass = 0;
     ClearRequest _clear;
     Outside _outside;
     GroupCommand _pass;

@@ -228,7 +228,10 @@ void Sprite::updateColor() {
 
 // --- Drawing ---
 
-void Sprite::setGLProgram(GLProgram* program) { _program = program; }
+void Sprite::setGLProgram(GLProgram* program) {
+    _program = program;
+    _ownProgram = program != nullptr;
+}
 
 GLProgram* Sprite::getGLProgram() const {
     if (!_program)
@@ -248,6 +251,9 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform, uint32_t
     if (renderer->isCulling() && renderer->isCulled(boundsOf(_worldQuad))) return;
     _command.init(_globalZOrder, _texture->getName(), getGLProgram(), _blend, &_worldQuad, 1);
     if (!_uniforms.empty()) _command.setUniforms(&_uniforms);
+    _command.setTexture(_texture);
+    // One colour for all four corners (updateColor).
+    _command.setOpaque(!_ownProgram && _texture->isOpaque() && _quad.bl.colors.a == 255);
     renderer->addCommand(&_command);
 }
 

@@ -97,6 +97,7 @@ private:
     bool _opacityModifyRGB = true;
     // Retained; looked up once (the lookup needs a GL context, and costs too much per frame).
     mutable RefPtr<GLProgram> _program;
+    bool _ownProgram = false;  // set by setGLProgram: what it does to alpha is not known
     UniformValues _uniforms;
 
     V2F_C4B_T2F_Quad _quad;

@@ -56,6 +56,13 @@ double clippedTriangleArea(const Point (&triangle)[3], const PixelBox& box) {
 }
 
 Point toPixels(const Vec2& point, const Mat4& projection, const PixelBox& viewport) {
+    const Vec2 pixel = toViewportPixels(point, projection, viewport);
+    return {pixel.x, pixel.y};
+}
+
+}  // namespace
+
+Vec2 toViewportPixels(const Vec2& point, const Mat4& projection, const PixelBox& viewport) {
     const float* m = projection.m;
     float w = m[3] * point.x + m[7] * point.y + m[15];
     if (w == 0) w = 1;
@@ -64,16 +71,14 @@ Point toPixels(const Vec2& point, const Mat4& projection, const PixelBox& viewpo
     return {viewport.x + (x + 1) * 0.5f * viewport.width, viewport.y + (y + 1) * 0.5f * viewport.height};
 }
 
-}  // namespace
-
 double filledPixels(const V2F_C4B_T2F* vertices, const uint16_t* indices, unsigned indexCount,
-                    const Mat4& projection, const PixelBox& viewport) {
+                    const Mat4& projection, const PixelBox& viewport, const PixelBox& cut) {
     double pixels = 0;
     for (unsigned i = 0; i + 2 < indexCount; i += 3) {
         const Point triangle[3] = {toPixels(vertices[indices[i]].vertices, projection, viewport),
                                    toPixels(vertices[indices[i + 1]].vertices, projection, viewport),
                                    toPixels(vertices[indices[i + 2]].vertices, projection, viewport)};
-        pixels += clippedTriangleArea(triangle, viewport);
+        pixels += clippedTriangleArea(triangle, cut);
     }
     return pixels;
 }

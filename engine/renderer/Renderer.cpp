@@ -6,6 +6,8 @@
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GroupCommand.h"
+#include "engine/renderer/HiddenCommands.h"
+#include "engine/renderer/PassFingerprint.h"
 #include "engine/renderer/TrianglesCommand.h"
 
 #include <algorithm>
@@ -82,20 +84,54 @@ void Renderer::render() {
     clear();
 }
 
-void Renderer::renderGroup(const GroupCommand& group) {
+bool Renderer::isPoppedGroup(const GroupCommand& group, const char* caller) const {
     const int id = group.getRenderQueueId();
     bool stillPushed = std::any_of(_queueStack.begin(), _queueStack.end(), [id](int open) { return open >= id; });
     if (id <= 0 || id >= _queuesInUse || stillPushed) {
-        log("Renderer", "renderGroup: group %d is not a popped group of this frame; nothing drawn", id);
-        return;
+        log("Renderer", "%s: group %d is not a popped group of this frame; nothing drawn", caller, id);
+        return false;
     }
+    return true;
+}
+
+void Renderer::renderGroup(const GroupCommand& group) {
+    if (!isPoppedGroup(group, "renderGroup")) return;
     ensureBuffers();
     readViewport();
-    processQueue(id);
+    processQueue(group.getRenderQueueId());
     flush();
-    // Queues from `id` on were all opened inside the group (ids are handed out in order).
+    dropQueuesFrom(group.getRenderQueueId());
+}
+
+void Renderer::discardGroup(const GroupCommand& group) {
+    if (isPoppedGroup(group, "discardGroup")) dropQueuesFrom(group.getRenderQueueId());
+}
+
+// Queues from `id` on were all opened inside the group (ids are handed out in order).
+void Renderer::dropQueuesFrom(int id) {
     for (int i = id; i < _queuesInUse; ++i) _queues[static_cast<std::size_t>(i)].clear();
     _queuesInUse = id;
+}
+
+bool Renderer::fingerprintGroup(const GroupCommand& group, std::initializer_list<const RenderCommand*> known,
+                                PassFingerprint& fingerprint) const {
+    const int id = group.getRenderQueueId();
+    if (id <= 0 || id >= _queuesInUse) return false;
+    for (const RenderCommand* command : _queues[static_cast<std::size_t>(id)]) {
+        fingerprint.addValue(command->getGlobalZOrder());
+        switch (command->getType()) {
+        case RenderCommand::Type::TRIANGLES:
+            if (!fingerprint.addTriangles(static_cast<const TrianglesCommand&>(*command))) return false;
+            break;
+        case RenderCommand::Type::CUSTOM:
+            if (std::find(known.begin(), known.end(), command) == known.end()) return false;
+            break;
+        case RenderCommand::Type::GROUP:
+            if (!fingerprintGroup(static_cast<const GroupCommand&>(*command), {}, fingerprint)) return false;
+            break;
+        }
+    }
+    return true;
 }
 
 void Renderer::ensureBuffers() {
@@ -109,10 +145,19 @@ void Renderer::processQueue(int queueId) {
     std::vector<RenderCommand*>& queue = _queues[static_cast<std::size_t>(queueId)];
     // Almost every frame is already in order; sorting only then keeps the frame allocation-free.
     if (!std::is_sorted(queue.begin(), queue.end(), byGlobalZ)) std::stable_sort(queue.begin(), queue.end(), byGlobalZ);
-    for (RenderCommand* command : queue) {
+    // Triangles from `runStart` to `runEnd` share one state; _hidden says which of them to leave out.
+    std::size_t runStart = 0, runEnd = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        RenderCommand* command = queue[i];
         switch (command->getType()) {
         case RenderCommand::Type::TRIANGLES:
-            appendTriangles(static_cast<const TrianglesCommand&>(*command));
+            if (i >= runEnd) {
+                runStart = i;
+                runEnd = i + 1;
+                while (runEnd < queue.size() && queue[runEnd]->getType() == RenderCommand::Type::TRIANGLES) ++runEnd;
+                findHidden(queue.data() + runStart, runEnd - runStart);
+            }
+            if (!_hidden[i - runStart]) appendTriangles(static_cast<const TrianglesCommand&>(*command));
             break;
         case RenderCommand::Type::CUSTOM:
             flush();
@@ -125,6 +170,17 @@ void Renderer::processQueue(int queueId) {
         }
     }
 }
+
+// Stencil passes draw with the override's alpha test and no colour: coverage there is not the
+// pictures' own.
+void Renderer::findHidden(RenderCommand* const* run, std::size_t count) {
+    if (_occlusionCulling && !_programOverride)
+        findHiddenCommands(run, count, getProjection(), _viewport, _hidden);
+    else
+        _hidden.assign(count, 0);
+}
+
+void Renderer::setOcclusionCulling(bool enabled) { _occlusionCulling = enabled; }
 
 void Renderer::appendTriangles(const TrianglesCommand& command) {
     const TrianglesCommand::Triangles& triangles = command.getTriangles();
@@ -256,7 +312,16 @@ void Renderer::flush() {
 
 void Renderer::countDrawCall(const V2F_C4B_T2F* vertices, unsigned vertexCount, const uint16_t* indices,
                              unsigned indexCount) {
-    const double pixels = filledPixels(vertices, indices, indexCount, getProjection(), _viewport);
+    // What the scissor of this target cuts away is never filled.
+    PixelBox cut = _viewport;
+    if (!_scissors.empty() && _scissors.back().target == _viewports.size()) {
+        const PixelBox& scissor = _scissors.back().pixels;
+        const float left = std::max(cut.x, scissor.x), bottom = std::max(cut.y, scissor.y);
+        const float right = std::min(cut.x + cut.width, scissor.x + scissor.width);
+        const float top = std::min(cut.y + cut.height, scissor.y + scissor.height);
+        cut = {left, bottom, std::max(0.f, right - left), std::max(0.f, top - bottom)};
+    }
+    const double pixels = filledPixels(vertices, indices, indexCount, getProjection(), _viewport, cut);
     for (FrameStats* stats : {&_stats, &_totals}) {
         ++stats->drawCalls;
         stats->triangles += indexCount / 3;
@@ -295,10 +360,13 @@ void Renderer::pushScissor(const Rect& rect) {
     // A render target starts unclipped: only clips pushed inside it narrow this one.
     const std::size_t target = _viewports.size();
     bool nested = !_scissors.empty() && _scissors.back().target == target;
-    Scissor clip{nested ? rect.intersection(_scissors.back().rect) : rect, target};
-    _scissors.push_back(clip);
+    Scissor clip{nested ? rect.intersection(_scissors.back().rect) : rect, target, {}};
     applyScissor(clip.rect);
     glEnable(GL_SCISSOR_TEST);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    clip.pixels = {float(box[0]), float(box[1]), float(box[2]), float(box[3])};
+    _scissors.push_back(clip);
 }
 
 void Renderer::popScissor() {

@@ -1,7 +1,7 @@
 // Renderer.h — collects the render commands of a visit and draws them: sorted by global z-order,
 // consecutive triangles of one program and blend function merged into one draw call, across up
-// to kTextureSlots textures where the program has a texture-slots variant, else of one texture.
-// Also keeps the scissor, projection and viewport stacks that clipping nodes and render targets
+// to kTextureSlots textures where the program has a texture-slots variant, else of one texture;
+// what a later opaque picture hides wholly is left out. Also keeps the scissor, projection and viewport stacks that clipping nodes and render targets
 // push while the frame renders. Owned by the director; main thread only.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,7 @@ namespace engine {
 class GLProgram;
 class GLView;
 class GroupCommand;
+class PassFingerprint;
 class RenderCommand;
 class TrianglesCommand;
 class UniformValues;
@@ -33,8 +35,8 @@ public:
         unsigned triangles = 0;
         unsigned quads = 0;  // of the triangles, those submitted as quads
         unsigned vertices = 0;
-        // Pixels the GPU was asked to fill: every triangle cut to the viewport it was drawn in
-        // (screen, stencil and render-texture passes alike; clears are not counted).
+        // Pixels the GPU was asked to fill: every triangle cut to the viewport it was drawn in and
+        // its scissor (screen, stencil and render-texture passes alike; clears are not counted).
         double pixelsFilled = 0;
     };
 
@@ -60,6 +62,12 @@ public:
     // targets draw their pass when they end, outside the frame. The group must just have been
     // popped and must not be queued anywhere; otherwise nothing is drawn (logged).
     void renderGroup(const GroupCommand& group);
+    // Frees what `group` holds without drawing it (a render target that keeps its last pass).
+    void discardGroup(const GroupCommand& group);
+    // Adds to `fingerprint` what the popped `group` would draw, custom commands among `known`
+    // (their owner's own) counted by place only. False when something in it cannot be read so.
+    bool fingerprintGroup(const GroupCommand& group, std::initializer_list<const RenderCommand*> known,
+                          PassFingerprint& fingerprint) const;
     // Empties the queues without drawing (the frame is abandoned).
     void clear();
     // Draws what is batched so far. Custom commands get this for free; direct GL users call it.
@@ -70,6 +78,9 @@ public:
     const FrameStats& getTotalStats() const { return _totals; }
     // Off, every texture change starts a draw call; the picture is the same either way.
     void setTextureBatching(bool enabled);
+    // On (the default), triangles wholly under a later opaque upright picture of the same state are
+    // not drawn; the picture is the same either way, with less fill.
+    void setOcclusionCulling(bool enabled);
     // Custom commands that draw triangles themselves (with the current projection and viewport)
     // count them here, so that the frame's figures include them.
     void countDrawCall(const V2F_C4B_T2F* vertices, unsigned vertexCount, const uint16_t* indices,
@@ -121,9 +132,12 @@ private:
         GLint box[4];  // x, y, width, height as GL reports them
     };
     void readViewport();
+    bool isPoppedGroup(const GroupCommand& group, const char* caller) const;
+    void dropQueuesFrom(int id);
 
     void ensureBuffers();
     void processQueue(int queueId);
+    void findHidden(RenderCommand* const* run, std::size_t count);
     void appendTriangles(const TrianglesCommand& command);
     // The unit `texture` takes in the open slotted batch, or -1 when every unit is taken.
     int textureSlotFor(GLuint texture);
@@ -143,11 +157,14 @@ private:
     Batch _batch;
     GLuint _vertexBuffer = 0, _indexBuffer = 0, _slotBuffer = 0;
     bool _textureBatching = true;
+    bool _occlusionCulling = true;
+    std::vector<uint8_t> _hidden;  // per command of the run being drawn; kept across frames
     int _textureUnits = 0;  // usable by a slotted batch; asked of GL once
 
     struct Scissor {
         Rect rect;           // in the points of the target it was pushed in
         std::size_t target;  // render targets open when pushed (0: the screen)
+        PixelBox pixels;     // the box GL took, for the fill count
     };
     void applyScissor(const Rect& rect) const;
 

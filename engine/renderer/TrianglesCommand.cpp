@@ -12,6 +12,8 @@ void TrianglesCommand::init(float globalZOrder, GLuint textureName, GLProgram* p
     _uniforms = nullptr;
     _triangles = triangles;
     _quadCount = 0;
+    _opaque = false;
+    _texture = nullptr;
 }
 
 void QuadCommand::init(float globalZOrder, GLuint textureName, GLProgram* program, const BlendFunc& blend,

@@ -16,6 +16,7 @@
 namespace engine {
 
 class GLProgram;
+class Texture2D;
 
 class TrianglesCommand : public RenderCommand {
 public:
@@ -39,6 +40,16 @@ public:
     // Quads this command draws, for the frame counters (0 for free triangles).
     unsigned getQuadCount() const { return _quadCount; }
 
+    // Every fragment it draws is fully opaque (an opaque texture, full vertex alpha, a program that
+    // passes them on), so that with a normal blend it hides what lies under it. Init clears it.
+    void setOpaque(bool opaque) { _opaque = opaque; }
+    bool isOpaque() const { return _opaque; }
+
+    // The texture object behind the name, when the drawer has one (not retained; alive for the
+    // frame): what it holds can then be told apart from what it held. Init clears it.
+    void setTexture(const Texture2D* texture) { _texture = texture; }
+    const Texture2D* getTexture() const { return _texture; }
+
     // The drawing node's own uniform values, applied when its triangles are drawn; null for none.
     // Not owned: the node keeps them for the frame. Init clears them.
     void setUniforms(const UniformValues* uniforms) { _uniforms = uniforms; }
@@ -51,6 +62,8 @@ protected:
     const UniformValues* _uniforms = nullptr;
     Triangles _triangles;
     unsigned _quadCount = 0;
+    bool _opaque = false;
+    const Texture2D* _texture = nullptr;
 };
 
 // Quads drawn as two triangles each; keeps its own index pattern, grown only when needed.

@@ -6,10 +6,18 @@
 #include "engine/textures/GLErrors.h"
 #include "engine/textures/Image.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
 constexpr const char* kTag = "Texture2D";
+
+bool everyTexelOpaque(const uint8_t* rgba, std::size_t texels) {
+    for (std::size_t i = 0; i < texels; ++i)
+        if (rgba[i * 4 + 3] != 255) return false;
+    return true;
+}
 
 GLenum glFormat(Texture2D::PixelFormat format) {
     return format == Texture2D::PixelFormat::A8 ? GL_ALPHA : GL_RGBA;
@@ -58,6 +66,9 @@ bool Texture2D::initWithData(const void* pixels, PixelFormat format, int pixelsW
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _premultipliedAlpha = premultipliedAlpha;
+    const bool opaque = format == PixelFormat::RGBA8888 &&
+                        everyTexelOpaque(static_cast<const uint8_t*>(pixels), std::size_t(pixelsWide) * std::size_t(pixelsHigh));
+    _opaqueRows = opaque ? pixelsHigh : 0;
     return upload(pixels);
 }
 
@@ -70,6 +81,7 @@ bool Texture2D::initWithSize(PixelFormat format, int pixelsWide, int pixelsHigh,
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _premultipliedAlpha = premultipliedAlpha;
+    _opaqueRows = 0;
     return upload(nullptr);
 }
 
@@ -82,6 +94,8 @@ bool Texture2D::initWithImageDeferred(Image* image) {
     _pixelsWide = image->getWidth();
     _pixelsHigh = image->getHeight();
     _premultipliedAlpha = image->hasPremultipliedAlpha();
+    // On the decoding thread, which has just touched every pixel anyway.
+    _opaqueRows = everyTexelOpaque(image->getData(), std::size_t(_pixelsWide) * std::size_t(_pixelsHigh)) ? _pixelsHigh : 0;
     _image = image;
     _uploadPending = true;
     return true;
@@ -99,9 +113,11 @@ bool Texture2D::upload(const void* pixels) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (_pixelsWide > maxSize || _pixelsHigh > maxSize) {
         log(kTag, "a %d x %d texture exceeds the GL limit of %d", _pixelsWide, _pixelsHigh, maxSize);
+        _opaqueRows = 0;
         return false;
     }
     clearGLErrors();
+    ++_contentVersion;
     if (!_name) glGenTextures(1, &_name);
     ScopedBinding binding(_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -113,6 +129,7 @@ bool Texture2D::upload(const void* pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (GLenum error = glGetError(); error != GL_NO_ERROR) {
+        _opaqueRows = 0;
         log(kTag, "uploading a %d x %d texture failed: GL error 0x%x", _pixelsWide, _pixelsHigh, error);
         return false;
     }
@@ -126,6 +143,13 @@ bool Texture2D::updateWithData(const void* pixels, int x, int y, int width, int 
             height, _pixelsWide, _pixelsHigh);
         return false;
     }
+    const bool opaque = _format == PixelFormat::RGBA8888 &&
+                        everyTexelOpaque(static_cast<const uint8_t*>(pixels), std::size_t(width) * std::size_t(height));
+    if (!opaque)
+        _opaqueRows = std::min(_opaqueRows, y);
+    else if (x == 0 && width == _pixelsWide && y <= _opaqueRows)
+        _opaqueRows = std::max(_opaqueRows, y + height);
+    ++_contentVersion;
     ScopedBinding binding(_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLenum format = glFormat(_format);

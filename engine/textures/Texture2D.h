@@ -42,6 +42,12 @@ public:
     // In points; the engine draws at content scale 1, so points are pixels.
     Size getContentSize() const { return {float(_pixelsWide), float(_pixelsHigh)}; }
     bool hasPremultipliedAlpha() const { return _premultipliedAlpha; }
+    // Every texel fully opaque, as learnt from the pixels it was given: whole at creation, or band
+    // after band from the top row down after initWithSize. Textures drawn into are never opaque.
+    bool isOpaque() const { return _pixelsHigh > 0 && _opaqueRows == _pixelsHigh; }
+    // Changes whenever pixels reach GL (uploads, updates): whoever kept what it drew from this
+    // texture can tell whether that still holds.
+    unsigned getContentVersion() const { return _contentVersion; }
     PixelFormat getPixelFormat() const { return _format; }
     // The decoded image kept by initWithImage(image, true); null otherwise.
     Image* getImage() const { return _image.get(); }
@@ -63,6 +69,8 @@ private:
     PixelFormat _format = PixelFormat::RGBA8888;
     bool _premultipliedAlpha = false;
     bool _uploadPending = false;
+    int _opaqueRows = 0;  // the rows from the top known to be fully opaque
+    unsigned _contentVersion = 0;
     RefPtr<Image> _image;  // retained-image option, or the image awaiting a deferred upload
 };
 

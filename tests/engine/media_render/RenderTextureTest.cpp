@@ -13,6 +13,8 @@
 #include "engine/renderer/Renderer.h"
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 using engine::Color4B;
 using engine::RenderTexture;
@@ -221,4 +223,50 @@ TEST(RenderTexturesOnAScaledScreen, AScissorInsideAPassClipsInTheTexturesPixels)
     for (auto [x, y] : {std::pair{23, 32}, {40, 32}, {32, 23}, {32, 40}, {4, 4}, {60, 60}})
         EXPECT_TRUE(test::colorNear(test::pixelOf(*image, x, y), kClear)) << x << "," << y;
     EXPECT_FALSE(renderer->isScissorActive());
+}
+
+TEST_F(RenderTextures, AKeptPassIsDrawnAgainOnlyWhenWhatItDrawsChanged) {
+    gl.runScene();
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    RenderTexture* target = RenderTexture::create(40, 40);
+    ASSERT_NE(target, nullptr);
+    target->setKeepsUnchangedPasses(true);
+    engine::Texture2D* texture = test::solidTexture(kRed, 10, 10);
+    Sprite* dot = Sprite::createWithTexture(texture);
+    dot->setPosition(20, 20);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+        Color4B atCentre;
+    };
+    std::vector<uint8_t> green;
+    for (int i = 0; i < 100; ++i) green.insert(green.end(), {0, 255, 0, 255});
+    const Step steps[] = {
+        {"the first pass", [] {}, true, kRed},
+        {"nothing changed", [] {}, false, kRed},
+        {"the dot moved", [&] { dot->setPosition(21, 20); }, true, kRed},
+        {"its texture's pixels changed in place", [&] { texture->updateWithData(green.data(), 0, 0, 10, 10); },
+         true, kGreen},
+        {"nothing changed again", [] {}, false, kGreen},
+        {"the pass area changed", [&] { target->setPassArea({0, 0, 30, 30}); }, true, kGreen},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const unsigned before = renderer->getTotalStats().drawCalls;
+        target->beginWithClear(0, 0, 1, 1);
+        target->visitNode(dot);
+        target->end();
+        EXPECT_EQ(renderer->getTotalStats().drawCalls > before, step.drawn) << step.what;
+        engine::Image* image = target->newImage();
+        EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 20), step.atCentre)) << step.what;
+    }
+    // Without a clear, every pass draws over the last: each must be drawn.
+    const unsigned before = renderer->getTotalStats().drawCalls;
+    for (int pass = 0; pass < 2; ++pass) {
+        target->begin();
+        target->visitNode(dot);
+        target->end();
+    }
+    EXPECT_EQ(renderer->getTotalStats().drawCalls, before + 2);
 }

@@ -53,7 +53,12 @@ TEST_F(Batching, SpritesShareACallOnlyWithTheSameProgramAndBlendAndAcrossTexture
             Sprite::createWithTexture(c.secondTextureDiffers ? test::solidTexture(kGreen) : texture);
         Sprite* third = Sprite::createWithTexture(texture);
         second->setBlendFunc(c.secondBlend);
-        for (Sprite* sprite : {first, second, third}) scene->addChild(sprite);
+        // Side by side: none hides another.
+        float x = 100;
+        for (Sprite* sprite : {first, second, third}) {
+            sprite->setPosition(x += 20, 100);
+            scene->addChild(sprite);
+        }
         renderer->setTextureBatching(c.textureBatching);
         gl.step();
         EXPECT_EQ(stats().drawCalls, c.drawCalls) << c.what;

@@ -124,6 +124,52 @@ TEST_F(TextureTest, AReservedTextureFilledInBandsHoldsExactlyThosePixels) {
     EXPECT_TRUE(logs.contains("refusing a 0 x 3 texture"));
 }
 
+TEST_F(TextureTest, IsOpaqueOnlyWhenEveryTexelItWasGivenIsFullyOpaque) {
+    // 2 x 4 textures: made whole, or reserved and then filled by the given updates in order.
+    struct Update {
+        int x, y, width, height;
+        uint8_t alpha;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> wholeAlpha;  // per texel when made whole; empty: reserved
+        std::vector<Update> updates;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"made of opaque texels", Bytes(8, 255), {}, true},
+        {"made with one texel at 254", {255, 255, 255, 255, 255, 254, 255, 255}, {}, false},
+        {"reserved, never filled", {}, {}, false},
+        {"opaque bands from the top down", {}, {{0, 0, 2, 1, 255}, {0, 1, 2, 3, 255}}, true},
+        {"opaque bands from the bottom up", {}, {{0, 2, 2, 2, 255}, {0, 0, 2, 2, 255}}, false},
+        {"a band with a translucent texel", {}, {{0, 0, 2, 2, 255}, {0, 2, 2, 2, 128}}, false},
+        {"opaque, then a translucent patch", Bytes(8, 255), {{1, 1, 1, 1, 0}}, false},
+        {"opaque, then an opaque patch", Bytes(8, 255), {{1, 1, 1, 2, 255}}, true},
+        {"opaque halves side by side", {}, {{0, 0, 1, 4, 255}, {1, 0, 1, 4, 255}}, false},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Texture2D> texture(new Texture2D());
+        texture->release();
+        if (c.wholeAlpha.empty()) {
+            ASSERT_TRUE(texture->initWithSize(Texture2D::PixelFormat::RGBA8888, 2, 4, true));
+        } else {
+            Bytes pixels;
+            for (uint8_t alpha : c.wholeAlpha) pixels.insert(pixels.end(), {alpha, alpha, alpha, alpha});
+            ASSERT_TRUE(texture->initWithData(pixels.data(), Texture2D::PixelFormat::RGBA8888, 2, 4, true));
+        }
+        for (const Update& update : c.updates) {
+            const Bytes pixels(std::size_t(update.width * update.height) * 4, update.alpha);
+            ASSERT_TRUE(texture->updateWithData(pixels.data(), update.x, update.y, update.width, update.height));
+        }
+        EXPECT_EQ(texture->isOpaque(), c.opaque) << c.what;
+    }
+    const Bytes alphaOnly(8, 255);
+    RefPtr<Texture2D> alpha(new Texture2D());
+    alpha->release();
+    ASSERT_TRUE(alpha->initWithData(alphaOnly.data(), Texture2D::PixelFormat::A8, 2, 4, false));
+    EXPECT_FALSE(alpha->isOpaque()) << "an alpha texture is a mask, drawn with blending";
+}
+
 TEST_F(TextureTest, KeepsTheDecodedImageOnlyWhenAsked) {
     const Bytes pixels = {1, 2, 3, 4};
     auto* image = new Image();

@@ -5,6 +5,14 @@
 #include "engine/nodes/ClippingNode.h"
 #include "tests/support/LogLines.h"
 
+#include "engine/base/Director.h"
+#include "engine/renderer/Renderer.h"
+
+#include <functional>
+
+#include <algorithm>
+#include <vector>
+
 namespace modeltest {
 namespace {
 
@@ -163,11 +171,42 @@ TEST_F(ShowEffect, InsideTheClosedDecorationHerSilhouetteFollowsHerEveryFrame) {
     model->hideModelShowShadow();
 }
 
-TEST_F(ShowEffect, BothClipsKeepTheirWorkToAnAreaThatHoldsAllOfHer) {
+TEST_F(ShowEffect, HerSilhouetteIsDrawnAgainOnlyWhenSheChanges) {
+    model->changeModelBigOrSmall(Small, Big, false);
+    model->showModelShowShadow({}, {});
+    gl.step(62);  // closed over her, waiting to open: the decoration stands still
+    // She stands still too: nothing of hers updates.
+    std::function<void(engine::Node*)> freeze = [&](engine::Node* node) {
+        node->pause();
+        for (engine::Node* child : node->getChildren()) freeze(child);
+    };
+    freeze(body);
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    // Draw calls of one frame, the silhouette's pass (drawn during the update) included.
+    auto frameDrawCalls = [&] {
+        const unsigned before = renderer->getTotalStats().drawCalls;
+        gl.step(1);
+        return renderer->getTotalStats().drawCalls - before;
+    };
+    frameDrawCalls();  // the first frame after she stopped still draws her last pose
+    const unsigned still = frameDrawCalls();
+    EXPECT_EQ(frameDrawCalls(), still);
+    const Vec2 chest = body->getBoneWorldPosition("wings");
+    const engine::Color4B shaded = gl.readPixel(chest);
+    body->setPositionX(body->getPositionX() + 3);
+    const unsigned moved = frameDrawCalls();
+    EXPECT_GT(moved, still) << "her silhouette is drawn again where she went";
+    EXPECT_EQ(frameDrawCalls(), still) << "and kept once she stands still";
+    EXPECT_TRUE(test::colorNear(gl.readPixel(chest), shaded, 40)) << "a kept silhouette still shows";
+    model->hideModelShowShadow();
+}
+
+TEST_F(ShowEffect, HerClipWorksOverAllOfHerAndHerSilhouetteOnlyWhereTheDecorationMeetsHer) {
     model->changeModelBigOrSmall(Small, Big, false);
     model->changeModelWing(3);
     model->changeModelBelt(5, true);
     ASSERT_TRUE(model->createMoveDressDesign(DressDesign, 2, 1, nullptr, true));
+    const std::vector<engine::Node*> before(layout->getChildren().begin(), layout->getChildren().end());
     model->showModelShowShadow({}, {});
     gl.step(30);
     const engine::Node* parts[] = {body, model->getHairFront(), model->getHairBack(), model->getWings(),
@@ -176,14 +215,28 @@ TEST_F(ShowEffect, BothClipsKeepTheirWorkToAnAreaThatHoldsAllOfHer) {
     for (engine::Node* child : layout->getChildren())
         if (auto* clip = dynamic_cast<engine::ClippingNode*>(child)) clips.push_back(clip);
     ASSERT_EQ(clips.size(), 2u);
+    // The decorations the show added (one of them is the clips' stencil): the silhouette shows only
+    // inside them.
+    engine::Rect stencil;
+    for (const engine::Node* child : layout->getChildren())
+        if (dynamic_cast<const ZKSkeletonAnimation*>(child) &&
+            std::find(before.begin(), before.end(), child) == before.end())
+            stencil = child->getBoundingBox();
+    ASSERT_GT(stencil.size.width, 0);
+    auto holds = [](const engine::Rect& area, const engine::Rect& box) {
+        return area.containsPoint({box.getMinX(), box.getMinY()}) && area.containsPoint({box.getMaxX(), box.getMaxY()});
+    };
     for (const engine::ClippingNode* clip : clips) {
+        ASSERT_TRUE(clip->isVisible()) << "closing over her, the decoration meets her";
         engine::Rect area = clip->getNodeToWorldTransform().apply(clip->getDrawArea());
         for (const engine::Node* part : parts) {
             ASSERT_TRUE(part);
             engine::Rect box = part->getParent()->getNodeToWorldTransform().apply(part->getBoundingBox());
-            EXPECT_TRUE(area.containsPoint({box.getMinX(), box.getMinY()}) &&
-                        area.containsPoint({box.getMaxX(), box.getMaxY()}))
-                << "clip inverted " << clip->isInverted() << ", part at " << box.getMinX() << ", " << box.getMinY();
+            if (!clip->isInverted()) box = box.intersection(stencil);
+            if (box.size.width > 0) {
+                EXPECT_TRUE(holds(area, box)) << "clip inverted " << clip->isInverted() << ", part at "
+                                              << box.getMinX() << ", " << box.getMinY();
+            }
         }
     }
     model->hideModelShowShadow();
