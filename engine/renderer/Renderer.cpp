@@ -71,6 +71,15 @@ void Renderer::clear() {
     _queueStack.resize(1);
 }
 
+const std::vector<RenderCommand*>& Renderer::getQueuedCommands(int queueId) const {
+    static const std::vector<RenderCommand*> none;
+    if (queueId < 0 || queueId >= _queuesInUse) {
+        log("Renderer", "getQueuedCommands: queue %d is not in use", queueId);
+        return none;
+    }
+    return _queues[static_cast<std::size_t>(queueId)];
+}
+
 void Renderer::render() {
     if (_queueStack.size() != 1) log("Renderer", "render with %zu groups still pushed", _queueStack.size() - 1);
     _stats = {};

@@ -54,6 +54,11 @@ public:
     void pushGroup(GroupCommand* group);
     void popGroup();
 
+    // The commands queued so far in a queue (0: the frame's; a group's getRenderQueueId() for its
+    // own), in the order queued, for tools that look at a frame before it is drawn. Empty (logged)
+    // for a queue not in use.
+    const std::vector<RenderCommand*>& getQueuedCommands(int queueId) const;
+
     // Draws everything queued, then empties the queues. Stats of this frame replace the last.
     void render();
     // Draws at once what `group` holds and frees its queues, leaving the frame's queue alone: render
