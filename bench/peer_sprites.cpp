@@ -35,20 +35,28 @@ constexpr bool kOursBatchesTextures = false;
 
 const char* nameOf(Kind kind) {
     switch (kind) {
-    case Kind::Sdl2: return "sdl2";
-    case Kind::Sfml: return "sfml";
-    case Kind::Ours: return "ours";
-    case Kind::OursOtherBatching: return kOursBatchesTextures ? "ours_texture_batching_off" : "ours_texture_batching_on";
+        case Kind::Sdl2:
+            return "sdl2";
+        case Kind::Sfml:
+            return "sfml";
+        case Kind::Ours:
+            return "ours";
+        case Kind::OursOtherBatching:
+            return kOursBatchesTextures ? "ours_texture_batching_off" : "ours_texture_batching_on";
     }
     return "";
 }
 
 std::unique_ptr<PeerRenderer> makeRenderer(Kind kind, std::string& whyNot) {
     switch (kind) {
-    case Kind::Sdl2: return peer::makeSdlRenderer();
-    case Kind::Sfml: return peer::makeSfmlRenderer(whyNot);
-    case Kind::Ours: return peer::makeOurRenderer(kOursBatchesTextures);
-    case Kind::OursOtherBatching: return peer::makeOurRenderer(!kOursBatchesTextures);
+        case Kind::Sdl2:
+            return peer::makeSdlRenderer();
+        case Kind::Sfml:
+            return peer::makeSfmlRenderer(whyNot);
+        case Kind::Ours:
+            return peer::makeOurRenderer(kOursBatchesTextures);
+        case Kind::OursOtherBatching:
+            return peer::makeOurRenderer(!kOursBatchesTextures);
     }
     return nullptr;
 }
@@ -95,7 +103,8 @@ MadeWorkload& madeWorkload(const std::string& name) {
     if (found != made.end()) return found->second;
     MadeWorkload& entry = made[name];
     if (!workloadMakers().at(name)(entry.workload, entry.error)) return entry;
-    if (!entry.workload.note.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), entry.workload.note.c_str());
+    if (!entry.workload.note.empty())
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), entry.workload.note.c_str());
     std::unique_ptr<PeerRenderer> ours = peer::makeOurRenderer(false);
     if (!ours->load(entry.workload, entry.error)) return entry;
     drawFrame(*ours, entry.workload, 0);
@@ -107,7 +116,8 @@ enum class Check { Same, Unavailable, Differs };
 
 // Makes and loads the renderer and has it draw the workload's first frame, which must be ours; the
 // renderer only when it does. `detail` says why not, or how close the pictures are.
-Check checkRenderer(const MadeWorkload& made, Kind kind, std::unique_ptr<PeerRenderer>& renderer, std::string& detail) {
+Check checkRenderer(const MadeWorkload& made, Kind kind, std::unique_ptr<PeerRenderer>& renderer,
+                    std::string& detail) {
     if (!made.error.empty()) {
         detail = made.error;
         return Check::Unavailable;
@@ -118,7 +128,8 @@ Check checkRenderer(const MadeWorkload& made, Kind kind, std::unique_ptr<PeerRen
         return Check::Unavailable;
     }
     drawFrame(*renderer, made.workload, 0);
-    const peer::FrameDifference difference = peer::compareFrames(made.ourFirstFrame, renderer->readFrame(), peer::kWidth);
+    const peer::FrameDifference difference =
+        peer::compareFrames(made.ourFirstFrame, renderer->readFrame(), peer::kWidth);
     if (difference.same()) {
         detail = "the same picture as ours: " + difference.text();
         return Check::Same;
@@ -184,8 +195,8 @@ constexpr Kind kOrder[] = {Kind::Sdl2, Kind::Sfml, Kind::Ours, Kind::OursOtherBa
 void registerBenchmarks() {
     for (const char* workload : {"SpritesFrom16Textures", "TurnedTintedSprites", "ReplayedDressingFrame"})
         for (Kind kind : kOrder)
-            benchmark::RegisterBenchmark((std::string("BM_") + workload + "/" + nameOf(kind)).c_str(), BM_Peer,
-                                         std::string(workload), kind)
+            benchmark::RegisterBenchmark((std::string("BM_") + workload + "/" + nameOf(kind)).c_str(),
+                                         BM_Peer, std::string(workload), kind)
                 ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
 }
@@ -207,8 +218,8 @@ int checkSamePicture(const std::string& workloadName) {
         std::string error;
         std::unique_ptr<PeerRenderer> renderer;
         const Check check = checkRenderer(made, kind, renderer, error);
-        std::printf("%s/%s: %s%s\n", workloadName.c_str(), nameOf(kind), check == Check::Unavailable ? "left out: " : "",
-                    error.c_str());
+        std::printf("%s/%s: %s%s\n", workloadName.c_str(), nameOf(kind),
+                    check == Check::Unavailable ? "left out: " : "", error.c_str());
         // Only SFML may be missing: it needs an X server, and is an optional dependency.
         if (check == Check::Differs || (check == Check::Unavailable && kind != Kind::Sfml)) status = 1;
     }

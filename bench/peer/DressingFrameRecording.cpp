@@ -33,28 +33,30 @@ public:
     // The queue's commands in the renderer's order: by global z-order, ties as queued.
     void record(int queueId) {
         std::vector<engine::RenderCommand*> queue = _renderer.getQueuedCommands(queueId);
-        std::stable_sort(queue.begin(), queue.end(), [](const engine::RenderCommand* a, const engine::RenderCommand* b) {
-            return a->getGlobalZOrder() < b->getGlobalZOrder();
-        });
+        std::stable_sort(queue.begin(), queue.end(),
+                         [](const engine::RenderCommand* a, const engine::RenderCommand* b) {
+                             return a->getGlobalZOrder() < b->getGlobalZOrder();
+                         });
         for (const engine::RenderCommand* command : queue) {
             switch (command->getType()) {
-            case engine::RenderCommand::Type::TRIANGLES:
-                recordTriangles(static_cast<const engine::TrianglesCommand&>(*command));
-                break;
-            case engine::RenderCommand::Type::GROUP:
-                record(static_cast<const engine::GroupCommand*>(command)->getRenderQueueId());
-                break;
-            case engine::RenderCommand::Type::CUSTOM:
-                ++_customCommands;
-                break;
+                case engine::RenderCommand::Type::TRIANGLES:
+                    recordTriangles(static_cast<const engine::TrianglesCommand&>(*command));
+                    break;
+                case engine::RenderCommand::Type::GROUP:
+                    record(static_cast<const engine::GroupCommand*>(command)->getRenderQueueId());
+                    break;
+                case engine::RenderCommand::Type::CUSTOM:
+                    ++_customCommands;
+                    break;
             }
         }
     }
 
     std::string note() const {
-        return std::to_string(_workload.triangles.size()) + " commands replayed; left out: " +
-               std::to_string(_customCommands) + " custom commands (clips, render-texture passes), " +
-               std::to_string(_otherPrograms) + " drawn with effect programs, " + std::to_string(_unreadable) +
+        return std::to_string(_workload.triangles.size()) +
+               " commands replayed; left out: " + std::to_string(_customCommands) +
+               " custom commands (clips, render-texture passes), " + std::to_string(_otherPrograms) +
+               " drawn with effect programs, " + std::to_string(_unreadable) +
                " of textures that cannot be read back";
     }
 
@@ -100,7 +102,8 @@ private:
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
                 glPixelStorei(GL_PACK_ALIGNMENT, 1);
                 // The texture's first row is the first one uploaded, the picture's top.
-                glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE, texture.rgba.data());
+                glReadPixels(0, 0, texture.width, texture.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                             texture.rgba.data());
                 index = static_cast<int>(_workload.textures.size());
                 _workload.textures.push_back(std::move(texture));
             }

@@ -11,8 +11,8 @@
 namespace peer {
 
 struct FrameDifference {
-    double differingShare = 0;  // of the pixels, those with a channel more than kChannelTolerance apart
-    int largest = 0;            // the largest channel difference
+    double differingShare = 0;     // of the pixels, those with a channel more than kChannelTolerance apart
+    int largest = 0;               // the largest channel difference
     int firstX = -1, firstY = -1;  // the first differing pixel, from the top left
 
     static constexpr int kChannelTolerance = 16;

@@ -37,13 +37,14 @@ public:
         _renderer->setTextureBatching(_textureBatching);
         for (const PeerTexture& picture : workload.textures) {
             auto* texture = new engine::Texture2D();
-            texture->initWithData(picture.rgba.data(), engine::Texture2D::PixelFormat::RGBA8888, picture.width,
-                                  picture.height, true);
+            texture->initWithData(picture.rgba.data(), engine::Texture2D::PixelFormat::RGBA8888,
+                                  picture.width, picture.height, true);
             texture->autorelease();
             _textures.emplace_back(texture);
         }
         for (const PeerSprite& state : workload.sprites) {
-            engine::Sprite* sprite = engine::Sprite::createWithTexture(_textures[std::size_t(state.texture)].get());
+            engine::Sprite* sprite =
+                engine::Sprite::createWithTexture(_textures[std::size_t(state.texture)].get());
             sprite->setScale(state.scale);
             sprite->setColor(state.tint);
             sprite->setOpacity(state.opacity);

@@ -24,7 +24,7 @@ struct PeerTexture {
 };
 
 struct PeerSprite {
-    int texture = 0;  // into Workload::textures
+    int texture = 0;        // into Workload::textures
     engine::Vec2 position;  // of the centre
     float rotation = 0;     // degrees, clockwise on the screen
     float scale = 1;
@@ -46,9 +46,9 @@ struct Workload {
     std::vector<PeerTexture> textures;
     // Empty for a triangles workload. Only position and rotation change from frame to frame.
     std::vector<PeerSprite> sprites;
-    bool spritesTurn = false;             // rotation changes from frame to frame
+    bool spritesTurn = false;              // rotation changes from frame to frame
     std::vector<PeerTriangles> triangles;  // drawn in order, after the sprites
-    std::string note;  // what the workload leaves out, printed with its results
+    std::string note;                      // what the workload leaves out, printed with its results
 
     // The sprites as they stand in `frame`.
     void moveSprites(int frame, std::vector<PeerSprite>& out) const;

@@ -18,16 +18,26 @@ namespace {
 
 SDL_BlendFactor sdlFactor(GLenum factor) {
     switch (factor) {
-    case GL_ZERO: return SDL_BLENDFACTOR_ZERO;
-    case GL_ONE: return SDL_BLENDFACTOR_ONE;
-    case GL_SRC_COLOR: return SDL_BLENDFACTOR_SRC_COLOR;
-    case GL_ONE_MINUS_SRC_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-    case GL_SRC_ALPHA: return SDL_BLENDFACTOR_SRC_ALPHA;
-    case GL_ONE_MINUS_SRC_ALPHA: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-    case GL_DST_COLOR: return SDL_BLENDFACTOR_DST_COLOR;
-    case GL_ONE_MINUS_DST_COLOR: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-    case GL_DST_ALPHA: return SDL_BLENDFACTOR_DST_ALPHA;
-    default: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case GL_ZERO:
+            return SDL_BLENDFACTOR_ZERO;
+        case GL_ONE:
+            return SDL_BLENDFACTOR_ONE;
+        case GL_SRC_COLOR:
+            return SDL_BLENDFACTOR_SRC_COLOR;
+        case GL_ONE_MINUS_SRC_COLOR:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case GL_SRC_ALPHA:
+            return SDL_BLENDFACTOR_SRC_ALPHA;
+        case GL_ONE_MINUS_SRC_ALPHA:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case GL_DST_COLOR:
+            return SDL_BLENDFACTOR_DST_COLOR;
+        case GL_ONE_MINUS_DST_COLOR:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        case GL_DST_ALPHA:
+            return SDL_BLENDFACTOR_DST_ALPHA;
+        default:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
     }
 }
 
@@ -52,8 +62,8 @@ public:
     bool load(const Workload& workload, std::string& error) override {
         if (!start(error)) return false;
         for (const PeerTexture& picture : workload.textures) {
-            SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                                     picture.width, picture.height);
+            SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888,
+                                                     SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
             if (!texture) return failed("SDL_CreateTexture", error);
             SDL_UpdateTexture(texture, nullptr, picture.rgba.data(), picture.width * 4);
             SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // as ours samples
@@ -61,19 +71,20 @@ public:
         }
         for (const PeerSprite& sprite : workload.sprites) {
             const PeerTexture& picture = workload.textures[std::size_t(sprite.texture)];
-            _spriteLooks.push_back({multiply(sprite.tint.r, sprite.opacity), multiply(sprite.tint.g, sprite.opacity),
-                                    multiply(sprite.tint.b, sprite.opacity), sprite.opacity,
-                                    sdlBlend(sprite.blend), float(picture.width) * sprite.scale,
-                                    float(picture.height) * sprite.scale});
+            _spriteLooks.push_back(
+                {multiply(sprite.tint.r, sprite.opacity), multiply(sprite.tint.g, sprite.opacity),
+                 multiply(sprite.tint.b, sprite.opacity), sprite.opacity, sdlBlend(sprite.blend),
+                 float(picture.width) * sprite.scale, float(picture.height) * sprite.scale});
         }
         for (const PeerTriangles& triangles : workload.triangles) {
             Geometry geometry;
             geometry.texture = triangles.texture >= 0 ? _textures[std::size_t(triangles.texture)] : nullptr;
             geometry.blend = sdlBlend(triangles.blend);
             for (const engine::V2F_C4B_T2F& vertex : triangles.vertices)
-                geometry.vertices.push_back({{vertex.vertices.x, float(kHeight) - vertex.vertices.y},
-                                             {vertex.colors.r, vertex.colors.g, vertex.colors.b, vertex.colors.a},
-                                             {vertex.texCoords.u, vertex.texCoords.v}});
+                geometry.vertices.push_back(
+                    {{vertex.vertices.x, float(kHeight) - vertex.vertices.y},
+                     {vertex.colors.r, vertex.colors.g, vertex.colors.b, vertex.colors.a},
+                     {vertex.texCoords.u, vertex.texCoords.v}});
             geometry.indices.assign(triangles.indices.begin(), triangles.indices.end());
             _geometry.push_back(std::move(geometry));
         }
@@ -91,17 +102,20 @@ public:
             SDL_SetTextureAlphaMod(texture, look.a);
             SDL_SetTextureBlendMode(texture, look.blend);
             const SDL_FRect box{sprites[i].position.x - look.width / 2,
-                                float(kHeight) - sprites[i].position.y - look.height / 2, look.width, look.height};
+                                float(kHeight) - sprites[i].position.y - look.height / 2, look.width,
+                                look.height};
             if (workload.spritesTurn)
-                SDL_RenderCopyExF(_renderer, texture, nullptr, &box, sprites[i].rotation, nullptr, SDL_FLIP_NONE);
+                SDL_RenderCopyExF(_renderer, texture, nullptr, &box, sprites[i].rotation, nullptr,
+                                  SDL_FLIP_NONE);
             else
                 SDL_RenderCopyF(_renderer, texture, nullptr, &box);
         }
         for (const Geometry& geometry : _geometry) {
             if (geometry.texture) SDL_SetTextureBlendMode(geometry.texture, geometry.blend);
             SDL_SetRenderDrawBlendMode(_renderer, geometry.blend);
-            SDL_RenderGeometry(_renderer, geometry.texture, geometry.vertices.data(), int(geometry.vertices.size()),
-                               geometry.indices.data(), int(geometry.indices.size()));
+            SDL_RenderGeometry(_renderer, geometry.texture, geometry.vertices.data(),
+                               int(geometry.vertices.size()), geometry.indices.data(),
+                               int(geometry.indices.size()));
         }
         SDL_RenderFlush(_renderer);
         _drawCalls = static_cast<unsigned>(bench::glDrawCallCount() - drawsBefore);

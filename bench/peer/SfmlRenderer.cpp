@@ -22,16 +22,26 @@ namespace {
 
 sf::BlendMode::Factor sfmlFactor(GLenum factor) {
     switch (factor) {
-    case GL_ZERO: return sf::BlendMode::Zero;
-    case GL_ONE: return sf::BlendMode::One;
-    case GL_SRC_COLOR: return sf::BlendMode::SrcColor;
-    case GL_ONE_MINUS_SRC_COLOR: return sf::BlendMode::OneMinusSrcColor;
-    case GL_SRC_ALPHA: return sf::BlendMode::SrcAlpha;
-    case GL_ONE_MINUS_SRC_ALPHA: return sf::BlendMode::OneMinusSrcAlpha;
-    case GL_DST_COLOR: return sf::BlendMode::DstColor;
-    case GL_ONE_MINUS_DST_COLOR: return sf::BlendMode::OneMinusDstColor;
-    case GL_DST_ALPHA: return sf::BlendMode::DstAlpha;
-    default: return sf::BlendMode::OneMinusDstAlpha;
+        case GL_ZERO:
+            return sf::BlendMode::Zero;
+        case GL_ONE:
+            return sf::BlendMode::One;
+        case GL_SRC_COLOR:
+            return sf::BlendMode::SrcColor;
+        case GL_ONE_MINUS_SRC_COLOR:
+            return sf::BlendMode::OneMinusSrcColor;
+        case GL_SRC_ALPHA:
+            return sf::BlendMode::SrcAlpha;
+        case GL_ONE_MINUS_SRC_ALPHA:
+            return sf::BlendMode::OneMinusSrcAlpha;
+        case GL_DST_COLOR:
+            return sf::BlendMode::DstColor;
+        case GL_ONE_MINUS_DST_COLOR:
+            return sf::BlendMode::OneMinusDstColor;
+        case GL_DST_ALPHA:
+            return sf::BlendMode::DstAlpha;
+        default:
+            return sf::BlendMode::OneMinusDstAlpha;
     }
 }
 
@@ -87,17 +97,21 @@ public:
             _spriteBlends.push_back(sfmlBlend(state.blend));
         }
         for (const PeerTriangles& triangles : workload.triangles) {
-            Geometry geometry{sf::VertexArray(sf::Triangles, triangles.indices.size()), sf::RenderStates::Default};
-            const sf::Texture* texture = triangles.texture >= 0 ? &_textures[std::size_t(triangles.texture)] : nullptr;
+            Geometry geometry{sf::VertexArray(sf::Triangles, triangles.indices.size()),
+                              sf::RenderStates::Default};
+            const sf::Texture* texture =
+                triangles.texture >= 0 ? &_textures[std::size_t(triangles.texture)] : nullptr;
             geometry.states.texture = texture;
             geometry.states.blendMode = sfmlBlend(triangles.blend);
             // SFML draws unindexed triangles; its texture coordinates are in texels.
-            const float width = texture ? float(texture->getSize().x) : 1, height = texture ? float(texture->getSize().y) : 1;
+            const float width = texture ? float(texture->getSize().x) : 1,
+                        height = texture ? float(texture->getSize().y) : 1;
             for (std::size_t i = 0; i < triangles.indices.size(); ++i) {
                 const engine::V2F_C4B_T2F& vertex = triangles.vertices[triangles.indices[i]];
-                geometry.vertices[i] = sf::Vertex({vertex.vertices.x, float(kHeight) - vertex.vertices.y},
-                                                  {vertex.colors.r, vertex.colors.g, vertex.colors.b, vertex.colors.a},
-                                                  {vertex.texCoords.u * width, vertex.texCoords.v * height});
+                geometry.vertices[i] =
+                    sf::Vertex({vertex.vertices.x, float(kHeight) - vertex.vertices.y},
+                               {vertex.colors.r, vertex.colors.g, vertex.colors.b, vertex.colors.a},
+                               {vertex.texCoords.u * width, vertex.texCoords.v * height});
             }
             _geometry.push_back(std::move(geometry));
         }
