@@ -29,9 +29,11 @@ using peer::Workload;
 
 enum class Kind { Sdl2, Sfml, Ours, OursOtherBatching };
 
-// On this machine's software rasterizer the renderer leaves texture batching off (it samples every
-// unit for every pixel there); measured both ways, that default was also the faster for the CPU.
-constexpr bool kOursBatchesTextures = false;
+// Ours batches across textures, as it does on the phones' GPUs, and as the faster for the CPU on
+// every workload here. On a software rasterizer the renderer leaves it off by default: the wall
+// time there is longer, every fragment of a batch of several textures sampling each of their
+// units. The other configuration runs beside it.
+constexpr bool kOursBatchesTextures = true;
 
 const char* nameOf(Kind kind) {
     switch (kind) {

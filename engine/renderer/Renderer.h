@@ -118,6 +118,7 @@ private:
         GLuint textures[shaders::kTextureSlots] = {};  // unit i holds textures[i]
         int textureCount = 0;
         GLProgram* program = nullptr;  // the program drawn with (a texture-slots variant or not)
+        GLProgram* plainProgram = nullptr;  // the one it varies: drawn with when one texture is all
         bool slotted = false;          // the vertices carry their texture's unit
         BlendFunc blend;
         const UniformValues* uniforms = nullptr;  // the first command's; the batch's share them
@@ -128,6 +129,10 @@ private:
     void readViewport();
 
     void ensureBuffers();
+    // Sets what the batch draws with, skipping what the last batch already set (see _applied).
+    void applyBatchState();
+    // Binds an element buffer holding the quad index pattern for `quads` quads, made once.
+    void bindQuadIndices(std::size_t quads);
     void processQueue(int queueId);
     void appendTriangles(const TrianglesCommand& command);
     // The unit `texture` takes in the open slotted batch, or -1 when every unit is taken.
@@ -147,6 +152,20 @@ private:
     unsigned _batchQuads = 0;
     Batch _batch;
     GLuint _vertexBuffer = 0, _indexBuffer = 0, _slotBuffer = 0;
+    GLuint _quadIndexBuffer = 0;  // the pattern (0, 1, 2, 2, 1, 3) + 4k, for batches of quads only
+    std::size_t _quadIndexCapacity = 0;  // quads it holds
+
+    // GL state the batched draws set, so that the next batch leaves alone what it shares: issuing
+    // state calls costs more CPU than anything else in a frame of many small batches. Forgotten
+    // wherever other code may have touched GL: when rendering starts and after custom commands.
+    struct AppliedState {
+        const GLProgram* program = nullptr;
+        Mat4 projection;
+        bool blendKnown = false;
+        BlendFunc blend;
+        bool vertexLayoutSet = false;  // position, colour and texture coordinates read _vertexBuffer
+    };
+    AppliedState _applied;
     bool _textureBatching = true;
     int _textureUnits = 0;  // usable by a slotted batch; asked of GL once
 
