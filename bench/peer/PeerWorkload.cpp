@@ -33,6 +33,11 @@ engine::Color3B paletteColor(int i) {
 
 }  // namespace
 
+engine::Color4B PeerSprite::vertexColor() const {
+    auto multiply = [this](uint8_t value) { return static_cast<uint8_t>(value * opacity / 255); };
+    return {multiply(tint.r), multiply(tint.g), multiply(tint.b), opacity};
+}
+
 void Workload::moveSprites(int frame, std::vector<PeerSprite>& out) const {
     out.resize(sprites.size());
     const auto t = static_cast<float>(frame);

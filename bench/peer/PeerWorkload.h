@@ -31,6 +31,10 @@ struct PeerSprite {
     engine::Color3B tint;
     uint8_t opacity = 255;
     engine::BlendFunc blend = engine::BlendFunc::ALPHA_PREMULTIPLIED;
+
+    // The colour our sprite gives its vertices: the tint premultiplied by the opacity, as the
+    // textures are; the peers modulate with it.
+    engine::Color4B vertexColor() const;
 };
 
 // Indexed triangles of one texture and blend, as one of our render commands drew them.

@@ -17,28 +17,13 @@ namespace peer {
 namespace {
 
 SDL_BlendFactor sdlFactor(GLenum factor) {
-    switch (factor) {
-        case GL_ZERO:
-            return SDL_BLENDFACTOR_ZERO;
-        case GL_ONE:
-            return SDL_BLENDFACTOR_ONE;
-        case GL_SRC_COLOR:
-            return SDL_BLENDFACTOR_SRC_COLOR;
-        case GL_ONE_MINUS_SRC_COLOR:
-            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-        case GL_SRC_ALPHA:
-            return SDL_BLENDFACTOR_SRC_ALPHA;
-        case GL_ONE_MINUS_SRC_ALPHA:
-            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-        case GL_DST_COLOR:
-            return SDL_BLENDFACTOR_DST_COLOR;
-        case GL_ONE_MINUS_DST_COLOR:
-            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-        case GL_DST_ALPHA:
-            return SDL_BLENDFACTOR_DST_ALPHA;
-        default:
-            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
-    }
+    static constexpr SDL_BlendFactor kFactors[] = {
+        SDL_BLENDFACTOR_ZERO,      SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_SRC_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
+        SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+        SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR,
+        SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA};
+    return peerFactor(factor, kFactors);
 }
 
 SDL_BlendMode sdlBlend(const engine::BlendFunc& blend) {
@@ -47,8 +32,6 @@ SDL_BlendMode sdlBlend(const engine::BlendFunc& blend) {
     return SDL_ComposeCustomBlendMode(sdlFactor(f.srcColor), sdlFactor(f.dstColor), SDL_BLENDOPERATION_ADD,
                                       sdlFactor(f.srcAlpha), sdlFactor(f.dstAlpha), SDL_BLENDOPERATION_ADD);
 }
-
-uint8_t multiply(uint8_t value, uint8_t factor) { return static_cast<uint8_t>(value * factor / 255); }
 
 class SdlRenderer : public PeerRenderer {
 public:
@@ -71,10 +54,9 @@ public:
         }
         for (const PeerSprite& sprite : workload.sprites) {
             const PeerTexture& picture = workload.textures[std::size_t(sprite.texture)];
-            _spriteLooks.push_back(
-                {multiply(sprite.tint.r, sprite.opacity), multiply(sprite.tint.g, sprite.opacity),
-                 multiply(sprite.tint.b, sprite.opacity), sprite.opacity, sdlBlend(sprite.blend),
-                 float(picture.width) * sprite.scale, float(picture.height) * sprite.scale});
+            _spriteLooks.push_back({sprite.vertexColor(), sdlBlend(sprite.blend),
+                                    float(picture.width) * sprite.scale,
+                                    float(picture.height) * sprite.scale});
         }
         for (const PeerTriangles& triangles : workload.triangles) {
             Geometry geometry;
@@ -98,8 +80,8 @@ public:
         for (std::size_t i = 0; i < sprites.size(); ++i) {
             const SpriteLook& look = _spriteLooks[i];
             SDL_Texture* texture = _textures[std::size_t(sprites[i].texture)];
-            SDL_SetTextureColorMod(texture, look.r, look.g, look.b);
-            SDL_SetTextureAlphaMod(texture, look.a);
+            SDL_SetTextureColorMod(texture, look.color.r, look.color.g, look.color.b);
+            SDL_SetTextureAlphaMod(texture, look.color.a);
             SDL_SetTextureBlendMode(texture, look.blend);
             const SDL_FRect box{sprites[i].position.x - look.width / 2,
                                 float(kHeight) - sprites[i].position.y - look.height / 2, look.width,
@@ -133,7 +115,7 @@ public:
 
 private:
     struct SpriteLook {
-        uint8_t r, g, b, a;  // the texture's mods: the tint premultiplied, as our sprites' vertices
+        engine::Color4B color;  // the texture's mods, as our sprite's vertices
         SDL_BlendMode blend;
         float width, height;
     };

@@ -21,28 +21,13 @@ namespace peer {
 namespace {
 
 sf::BlendMode::Factor sfmlFactor(GLenum factor) {
-    switch (factor) {
-        case GL_ZERO:
-            return sf::BlendMode::Zero;
-        case GL_ONE:
-            return sf::BlendMode::One;
-        case GL_SRC_COLOR:
-            return sf::BlendMode::SrcColor;
-        case GL_ONE_MINUS_SRC_COLOR:
-            return sf::BlendMode::OneMinusSrcColor;
-        case GL_SRC_ALPHA:
-            return sf::BlendMode::SrcAlpha;
-        case GL_ONE_MINUS_SRC_ALPHA:
-            return sf::BlendMode::OneMinusSrcAlpha;
-        case GL_DST_COLOR:
-            return sf::BlendMode::DstColor;
-        case GL_ONE_MINUS_DST_COLOR:
-            return sf::BlendMode::OneMinusDstColor;
-        case GL_DST_ALPHA:
-            return sf::BlendMode::DstAlpha;
-        default:
-            return sf::BlendMode::OneMinusDstAlpha;
-    }
+    static constexpr sf::BlendMode::Factor kFactors[] = {
+        sf::BlendMode::Zero,     sf::BlendMode::One,
+        sf::BlendMode::SrcColor, sf::BlendMode::OneMinusSrcColor,
+        sf::BlendMode::SrcAlpha, sf::BlendMode::OneMinusSrcAlpha,
+        sf::BlendMode::DstColor, sf::BlendMode::OneMinusDstColor,
+        sf::BlendMode::DstAlpha, sf::BlendMode::OneMinusDstAlpha};
+    return peerFactor(factor, kFactors);
 }
 
 sf::BlendMode sfmlBlend(const engine::BlendFunc& blend) {
@@ -50,8 +35,6 @@ sf::BlendMode sfmlBlend(const engine::BlendFunc& blend) {
     return {sfmlFactor(f.srcColor), sfmlFactor(f.dstColor), sf::BlendMode::Add,
             sfmlFactor(f.srcAlpha), sfmlFactor(f.dstAlpha), sf::BlendMode::Add};
 }
-
-uint8_t multiply(uint8_t value, uint8_t factor) { return static_cast<uint8_t>(value * factor / 255); }
 
 // The X display SFML connects to: the one the process was given, else an Xvfb for the process's
 // life (SFML aborts the process when it finds no display). Empty when neither is there.
@@ -91,9 +74,8 @@ public:
             sprite.setOrigin(float(texture.getSize().x) / 2, float(texture.getSize().y) / 2);
             sprite.setScale(state.scale, state.scale);
             sprite.setRotation(state.rotation);
-            // Our sprites' vertices carry the tint premultiplied by the opacity, as the textures are.
-            sprite.setColor({multiply(state.tint.r, state.opacity), multiply(state.tint.g, state.opacity),
-                             multiply(state.tint.b, state.opacity), state.opacity});
+            const engine::Color4B color = state.vertexColor();
+            sprite.setColor({color.r, color.g, color.b, color.a});
             _spriteBlends.push_back(sfmlBlend(state.blend));
         }
         for (const PeerTriangles& triangles : workload.triangles) {
