@@ -1,18 +1,17 @@
 // peer_sprites.cpp — the same frames drawn by our renderer and by the 2D renderers people use
 // instead, side by side in one run: SDL2's (OpenGL ES 2 back end) and SFML's. Per frame: CPU time
-// of the submitting thread up to the last call of the frame (cpu_frame_us), wall time until the
-// driver has drawn it (glFinish, wall_frame_us), and draw calls. Of the CPU time, what the draw
-// calls themselves took (draw_call_cpu_us: on a software rasterizer, its vertex and triangle
-// set-up stages, the same work whoever submits) and the rest (cpu_outside_draws_us: the
-// renderer's own work and its other GL calls). Before timing, each renderer's first frame is
+// of the submitting thread (the renderer's own work and what the driver does on this thread, up
+// to the last call of the frame), wall time until the driver has drawn it (glFinish), and draw
+// calls. On a software rasterizer the driver runs its vertex and triangle set-up stages on the
+// submitting thread, in the draw calls: the same work whoever submits, and most of the CPU time
+// there, so fewer draw calls is what makes a renderer cheaper. Before timing, each renderer's first frame is
 // compared with ours pixel by pixel; a renderer that draws another picture fails its benchmark.
 // `--same-picture=WORKLOAD` only makes that comparison, one frame per renderer (a ctest runs it).
 //
-// Ours runs after the peers of each workload and reports its figures over the fastest peer's of
-// the same run: cpu_ratio_to_fastest_peer and outside_draws_ratio_to_fastest_peer.
+// Ours runs last for each workload and reports cpu_ratio_to_fastest_peer: its CPU per frame over
+// the fastest peer's of the same run.
 #include "bench/peer/DressingFrameRecording.h"
 #include "bench/peer/FrameComparison.h"
-#include "bench/peer/GLCountingShim.h"
 #include "bench/peer/PeerRenderer.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <memory>
@@ -143,14 +143,14 @@ Check checkRenderer(const MadeWorkload& made, Kind kind, std::unique_ptr<PeerRen
     return Check::Differs;
 }
 
-// Per workload, the fastest peer's CPU per frame, and its CPU outside the draw calls.
-struct PeerBest {
-    double cpu = std::numeric_limits<double>::infinity();
-    double outsideDraws = std::numeric_limits<double>::infinity();
-};
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
 
-std::map<std::string, PeerBest>& fastestPeers() {
-    static std::map<std::string, PeerBest> fastest;
+std::map<std::string, double>& fastestPeerCpu() {
+    static std::map<std::string, double> fastest;
     return fastest;
 }
 
@@ -168,15 +168,12 @@ void BM_Peer(benchmark::State& state, const std::string& workloadName, Kind kind
     for (; frame < 10; ++frame) drawFrame(*renderer, workload, frame);
     std::vector<peer::PeerSprite> sprites;
     double cpu = 0, wall = 0;
-    const double drawCpuBefore = bench::drawCallCpuMicroseconds();
     for (auto _ : state) {
         workload.moveSprites(frame++, sprites);  // the workload's own, the same for every renderer
         const auto wallStart = std::chrono::steady_clock::now();
-        bench::setDrawCpuTiming(true);
-        const double cpuStart = bench::threadCpuMicroseconds();
+        const double cpuStart = threadCpuMicroseconds();
         renderer->submitFrame(workload, sprites);
-        cpu += bench::threadCpuMicroseconds() - cpuStart;
-        bench::setDrawCpuTiming(false);
+        cpu += threadCpuMicroseconds() - cpuStart;
         renderer->finish();
         const double frameWall =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wallStart).count();
@@ -185,21 +182,15 @@ void BM_Peer(benchmark::State& state, const std::string& workloadName, Kind kind
     }
     const auto frames = static_cast<double>(state.iterations());
     const double cpuPerFrame = cpu / frames;
-    const double drawCpuPerFrame = (bench::drawCallCpuMicroseconds() - drawCpuBefore) / frames;
     state.counters["cpu_frame_us"] = cpuPerFrame;
     state.counters["wall_frame_us"] = wall / frames;
     state.counters["draw_calls"] = renderer->drawCalls();
-    state.counters["draw_call_cpu_us"] = drawCpuPerFrame;
-    state.counters["cpu_outside_draws_us"] = cpuPerFrame - drawCpuPerFrame;
+    auto& fastest = fastestPeerCpu();
     if (kind == Kind::Sdl2 || kind == Kind::Sfml) {
-        PeerBest& best = fastestPeers()[workloadName];
-        best.cpu = std::min(best.cpu, cpuPerFrame);
-        best.outsideDraws = std::min(best.outsideDraws, cpuPerFrame - drawCpuPerFrame);
-    } else if (fastestPeers().count(workloadName)) {
-        const PeerBest& best = fastestPeers()[workloadName];
-        state.counters["cpu_ratio_to_fastest_peer"] = cpuPerFrame / best.cpu;
-        state.counters["outside_draws_ratio_to_fastest_peer"] =
-            (cpuPerFrame - drawCpuPerFrame) / best.outsideDraws;
+        auto [entry, first] = fastest.try_emplace(workloadName, cpuPerFrame);
+        if (!first) entry->second = std::min(entry->second, cpuPerFrame);
+    } else if (kind == Kind::Ours && fastest.count(workloadName)) {
+        state.counters["cpu_ratio_to_fastest_peer"] = cpuPerFrame / fastest[workloadName];
     }
 }
 

@@ -8,28 +8,12 @@
 #include <dlfcn.h>
 
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <unordered_map>
 
 namespace {
 
 thread_local unsigned long t_drawCalls = 0;
-thread_local bool t_timing = false;
-thread_local double t_drawCpu = 0;
-
-// Counts the draw and passes it on to the driver, timing it while timing is on.
-template <class Function, class... Args>
-void draw(Function driver, Args... args) {
-    ++t_drawCalls;
-    if (!t_timing) {
-        driver(args...);
-        return;
-    }
-    const double start = bench::threadCpuMicroseconds();
-    driver(args...);
-    t_drawCpu += bench::threadCpuMicroseconds() - start;
-}
 
 std::mutex g_texturesMutex;  // uploads come from the loading threads' contexts too
 std::unordered_map<GLuint, bench::UploadedTexture> g_textures;
@@ -52,15 +36,6 @@ const char* glCountingShimPath() {
 }
 
 unsigned long glDrawCallCount() { return t_drawCalls; }
-void setDrawCpuTiming(bool enabled) { t_timing = enabled; }
-
-double threadCpuMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
-double drawCallCpuMicroseconds() { return t_drawCpu; }
 
 bool uploadedTexture(GLuint name, UploadedTexture& texture) {
     std::lock_guard<std::mutex> lock(g_texturesMutex);
@@ -76,13 +51,15 @@ extern "C" {
 
 __attribute__((visibility("default"))) void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     static const auto driver = next<decltype(&glDrawArrays)>("glDrawArrays");
-    draw(driver, mode, first, count);
+    ++t_drawCalls;
+    driver(mode, first, count);
 }
 
 __attribute__((visibility("default"))) void glDrawElements(GLenum mode, GLsizei count, GLenum type,
                                                            const void* indices) {
     static const auto driver = next<decltype(&glDrawElements)>("glDrawElements");
-    draw(driver, mode, count, type, indices);
+    ++t_drawCalls;
+    driver(mode, count, type, indices);
 }
 
 __attribute__((visibility("default"))) void glTexImage2D(GLenum target, GLint level, GLint internalformat,

@@ -1,8 +1,8 @@
 // GLCountingShim.h — a small shared library that sits in front of the GL driver for the peer
 // benchmark: it counts draw calls (glDrawArrays, glDrawElements) of every caller on this thread,
 // whether it links GL (our engine, SFML) or asks EGL for the entry points (SDL2, which is told to
-// load this library as its EGL library), and the CPU time they take; it remembers the size of every texture
-// uploaded, which GLES2 cannot be asked for.
+// load this library as its EGL library), and remembers the size of every texture uploaded, which
+// GLES2 cannot be asked for.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -15,12 +15,6 @@ const char* glCountingShimPath();
 
 // Draw calls issued on the calling thread so far.
 unsigned long glDrawCallCount();
-// While on, the CPU time this thread spends inside the draw calls adds up (microseconds): a
-// software rasterizer runs its vertex and triangle set-up stages there, on the submitting thread.
-void setDrawCpuTiming(bool enabled);
-double drawCallCpuMicroseconds();
-// The clock of those figures: CPU time of the calling thread.
-double threadCpuMicroseconds();
 
 struct UploadedTexture {
     int width = 0, height = 0;
