@@ -10,7 +10,7 @@ namespace peer {
 std::string FrameDifference::text() const {
     char line[160];
     std::snprintf(line, sizeof line,
-                  "%.3f%% of the pixels differ by more than %d (at most %.1f%%), by up to %d",
+                  "%.3f%% of the pixels differ by more than %d (at most %.2f%%), by up to %d",
                   differingShare * 100, kChannelTolerance, kMostDifferingShare * 100, largest);
     std::string text = line;
     if (firstX >= 0) text += ", first at (" + std::to_string(firstX) + ", " + std::to_string(firstY) + ")";

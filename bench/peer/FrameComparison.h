@@ -16,10 +16,10 @@ struct FrameDifference {
     int firstX = -1, firstY = -1;  // the first differing pixel, from the top left
 
     static constexpr int kChannelTolerance = 16;
-    static constexpr double kMostDifferingShare = 0.002;
+    static constexpr double kMostDifferingShare = 0.0002;  // fewer pixels than a missing 16 × 16 sprite
 
     bool same() const { return differingShare <= kMostDifferingShare; }
-    // "0.012% of the pixels differ by more than 16 (at most 0.2%), by up to 40, first at (x, y)".
+    // "0.012% of the pixels differ by more than 16 (at most 0.02%), by up to 40, first at (x, y)".
     std::string text() const;
 };
 
