@@ -44,6 +44,7 @@ Renderer::~Renderer() {
     if (_vertexBuffer) glDeleteBuffers(1, &_vertexBuffer);
     if (_indexBuffer) glDeleteBuffers(1, &_indexBuffer);
     if (_slotBuffer) glDeleteBuffers(1, &_slotBuffer);
+    if (_quadIndexBuffer) glDeleteBuffers(1, &_quadIndexBuffer);
 }
 
 void Renderer::setGLView(GLView* view) {
@@ -73,11 +74,21 @@ void Renderer::clear() {
     _queueStack.resize(1);
 }
 
+const std::vector<RenderCommand*>& Renderer::getQueuedCommands(int queueId) const {
+    static const std::vector<RenderCommand*> none;
+    if (queueId < 0 || queueId >= _queuesInUse) {
+        log("Renderer", "getQueuedCommands: queue %d is not in use", queueId);
+        return none;
+    }
+    return _queues[static_cast<std::size_t>(queueId)];
+}
+
 void Renderer::render() {
     if (_queueStack.size() != 1) log("Renderer", "render with %zu groups still pushed", _queueStack.size() - 1);
     _stats = {};
     ensureBuffers();
     readViewport();
+    _applied = {};
     processQueue(0);
     flush();
     _lastStats = _stats;
@@ -98,6 +109,7 @@ void Renderer::renderGroup(const GroupCommand& group) {
     if (!isPoppedGroup(group, "renderGroup")) return;
     ensureBuffers();
     readViewport();
+    _applied = {};
     processQueue(group.getRenderQueueId());
     flush();
     dropQueuesFrom(group.getRenderQueueId());
@@ -139,6 +151,46 @@ void Renderer::ensureBuffers() {
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
     glGenBuffers(1, &_slotBuffer);
+    glGenBuffers(1, &_quadIndexBuffer);
+}
+
+void Renderer::bindQuadIndices(std::size_t quads) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _quadIndexBuffer);
+    if (quads <= _quadIndexCapacity) return;
+    _quadIndexCapacity = std::max(quads, std::min<std::size_t>(_quadIndexCapacity * 2, kMaxBatchVertices / 4));
+    std::vector<uint16_t> pattern(_quadIndexCapacity * 6);
+    for (std::size_t q = 0; q < _quadIndexCapacity; ++q) {
+        const auto base = static_cast<uint16_t>(q * 4);
+        const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2), uint16_t(base + 2),
+                                  uint16_t(base + 1), uint16_t(base + 3)};
+        std::copy_n(quad, 6, pattern.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * pattern.size()), pattern.data(),
+                 GL_STATIC_DRAW);
+}
+
+void Renderer::applyBatchState() {
+    const Mat4& projection = getProjection();
+    if (_batch.program != _applied.program || !(projection == _applied.projection)) {
+        _batch.program->use();
+        _batch.program->setProjection(projection);
+        _applied.program = _batch.program;
+        _applied.projection = projection;
+    }
+    if (_batch.uniforms) _batch.uniforms->applyTo(*_batch.program);
+    bindBatchTextures();
+    if (!_applied.blendKnown || !(_batch.blend == _applied.blend)) {
+        if (_batch.blend == BlendFunc::DISABLE) {
+            glDisable(GL_BLEND);
+        } else {
+            glEnable(GL_BLEND);
+            // Alpha always composites "over", whatever the colour factors: drawing a straight-alpha
+            // picture into a transparent render texture must leave its alpha, not alpha squared.
+            glBlendFuncSeparate(_batch.blend.src, _batch.blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        _applied.blendKnown = true;
+        _applied.blend = _batch.blend;
+    }
 }
 
 void Renderer::processQueue(int queueId) {
@@ -162,6 +214,7 @@ void Renderer::processQueue(int queueId) {
         case RenderCommand::Type::CUSTOM:
             flush();
             static_cast<const CustomCommand*>(command)->execute();
+            _applied = {};
             break;
         case RenderCommand::Type::GROUP:
             flush();
@@ -208,6 +261,7 @@ void Renderer::appendTriangles(const TrianglesCommand& command) {
     }
     if (_indexCount == 0) {
         _batch.program = drawing;
+        _batch.plainProgram = program;
         _batch.slotted = slotted != nullptr;
         _batch.blend = command.getBlendFunc();
         _batch.uniforms = uniforms;
@@ -260,18 +314,13 @@ void Renderer::bindBatchTextures() const {
 void Renderer::flush() {
     if (_indexCount == 0) return;
     ensureBuffers();
-    _batch.program->use();
-    _batch.program->setProjection(getProjection());
-    if (_batch.uniforms) _batch.uniforms->applyTo(*_batch.program);
-    bindBatchTextures();
-    if (_batch.blend == BlendFunc::DISABLE) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        // Alpha always composites "over", whatever the colour factors: drawing a straight-alpha
-        // picture into a transparent render texture must leave its alpha, not alpha squared.
-        glBlendFuncSeparate(_batch.blend.src, _batch.blend.dst, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // A slotted batch that took one texture draws as well without slots, and cheaper: no unit
+    // numbers to send, one sampler per fragment instead of every unit's.
+    if (_batch.slotted && _batch.textureCount == 1) {
+        _batch.slotted = false;
+        _batch.program = _batch.plainProgram;
     }
+    applyBatchState();
 
     if (_batch.slotted) {
         glBindBuffer(GL_ARRAY_BUFFER, _slotBuffer);
@@ -283,19 +332,27 @@ void Renderer::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(V2F_C4B_T2F) * _vertexCount), _vertices.data(),
                  GL_STREAM_DRAW);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
-    glEnableVertexAttribArray(GLProgram::kAttributePosition);
-    glEnableVertexAttribArray(GLProgram::kAttributeColor);
-    glEnableVertexAttribArray(GLProgram::kAttributeTexCoord);
-    glVertexAttribPointer(GLProgram::kAttributePosition, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::kAttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, texCoords)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * _indexCount), _indices.data(),
-                 GL_STREAM_DRAW);
+    if (!_applied.vertexLayoutSet) {
+        constexpr auto stride = static_cast<GLsizei>(sizeof(V2F_C4B_T2F));
+        glEnableVertexAttribArray(GLProgram::kAttributePosition);
+        glEnableVertexAttribArray(GLProgram::kAttributeColor);
+        glEnableVertexAttribArray(GLProgram::kAttributeTexCoord);
+        glVertexAttribPointer(GLProgram::kAttributePosition, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, vertices)));
+        glVertexAttribPointer(GLProgram::kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, colors)));
+        glVertexAttribPointer(GLProgram::kAttributeTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, texCoords)));
+        _applied.vertexLayoutSet = true;
+    }
+    // A batch of quads only has the fixed pattern as its indices: no need to send them again.
+    if (_batchQuads * 6 == _indexCount) {
+        bindQuadIndices(_batchQuads);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(uint16_t) * _indexCount),
+                     _indices.data(), GL_STREAM_DRAW);
+    }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indexCount), GL_UNSIGNED_SHORT, nullptr);
     if (_batch.slotted) glDisableVertexAttribArray(GLProgram::kAttributeTextureSlot);
     // Leave no buffer bound: code drawing from client memory must not read through ours.

@@ -1,8 +1,9 @@
 // Renderer.h — collects the render commands of a visit and draws them: sorted by global z-order,
 // consecutive triangles of one program and blend function merged into one draw call, across up
 // to kTextureSlots textures where the program has a texture-slots variant, else of one texture;
-// what a later opaque picture hides wholly is left out. Also keeps the scissor, projection and viewport stacks that clipping nodes and render targets
-// push while the frame renders. Owned by the director; main thread only.
+// what a later opaque picture hides wholly is left out. Also keeps the scissor, projection and
+// viewport stacks that clipping nodes and render targets push while the frame renders. Owned by
+// the director; main thread only.
 #pragma once
 
 #include "engine/math/Geometry.h"
@@ -55,6 +56,11 @@ public:
     // Commands queued until popGroup() go into the group's own queue.
     void pushGroup(GroupCommand* group);
     void popGroup();
+
+    // The commands queued so far in a queue (0: the frame's; a group's getRenderQueueId() for its
+    // own), in the order queued, for tools that look at a frame before it is drawn. Empty (logged)
+    // for a queue not in use.
+    const std::vector<RenderCommand*>& getQueuedCommands(int queueId) const;
 
     // Draws everything queued, then empties the queues. Stats of this frame replace the last.
     void render();
@@ -124,6 +130,7 @@ private:
         GLuint textures[shaders::kTextureSlots] = {};  // unit i holds textures[i]
         int textureCount = 0;
         GLProgram* program = nullptr;  // the program drawn with (a texture-slots variant or not)
+        GLProgram* plainProgram = nullptr;  // the one it varies: drawn with when one texture is all
         bool slotted = false;          // the vertices carry their texture's unit
         BlendFunc blend;
         const UniformValues* uniforms = nullptr;  // the first command's; the batch's share them
@@ -136,6 +143,10 @@ private:
     void dropQueuesFrom(int id);
 
     void ensureBuffers();
+    // Sets what the batch draws with, skipping what the last batch already set (see _applied).
+    void applyBatchState();
+    // Binds an element buffer holding the quad index pattern for `quads` quads, made once.
+    void bindQuadIndices(std::size_t quads);
     void processQueue(int queueId);
     void findHidden(RenderCommand* const* run, std::size_t count);
     void appendTriangles(const TrianglesCommand& command);
@@ -156,6 +167,20 @@ private:
     unsigned _batchQuads = 0;
     Batch _batch;
     GLuint _vertexBuffer = 0, _indexBuffer = 0, _slotBuffer = 0;
+    GLuint _quadIndexBuffer = 0;  // the pattern (0, 1, 2, 2, 1, 3) + 4k, for batches of quads only
+    std::size_t _quadIndexCapacity = 0;  // quads it holds
+
+    // GL state the batched draws set, so that the next batch leaves alone what it shares: issuing
+    // state calls costs more CPU than anything else in a frame of many small batches. Forgotten
+    // wherever other code may have touched GL: when rendering starts and after custom commands.
+    struct AppliedState {
+        const GLProgram* program = nullptr;
+        Mat4 projection;
+        bool blendKnown = false;
+        BlendFunc blend;
+        bool vertexLayoutSet = false;  // position, colour and texture coordinates read _vertexBuffer
+    };
+    AppliedState _applied;
     bool _textureBatching = true;
     bool _occlusionCulling = true;
     std::vector<uint8_t> _hidden;  // per command of the run being drawn; kept across frames

@@ -1,5 +1,6 @@
 // VirtualDisplay.cpp — starts Xvfb with -displayfd, which writes the display it took to a pipe
-// once it accepts clients.
+// once it accepts clients. With -noreset it stays up when its last client leaves: a client
+// connecting just then would find it resetting.
 #include "tests/support/VirtualDisplay.h"
 
 #include <fcntl.h>
@@ -21,7 +22,8 @@ VirtualDisplay::VirtualDisplay() {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> words = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<std::string> words = {"Xvfb",       "-displayfd", "3",   "-screen", "0",
+                                      "1024x768x24", "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
