@@ -162,10 +162,12 @@ void RenderTexture::end() {
     renderer->popCullArea();
     renderer->popGroup();
     _begun = false;
-    if (_keepsUnchangedPasses && repeatsLastPass(*renderer))
+    if (_keepsUnchangedPasses && repeatsLastPass(*renderer)) {
         renderer->discardGroup(_pass);
-    else
+    } else {
         renderer->renderGroup(_pass);
+        _texture->noteContentChanged();
+    }
 }
 
 bool RenderTexture::repeatsLastPass(const Renderer& renderer) {

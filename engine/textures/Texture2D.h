@@ -45,9 +45,11 @@ public:
     // Every texel fully opaque, as learnt from the pixels it was given: whole at creation, or band
     // after band from the top row down after initWithSize. Textures drawn into are never opaque.
     bool isOpaque() const { return _pixelsHigh > 0 && _opaqueRows == _pixelsHigh; }
-    // Changes whenever pixels reach GL (uploads, updates): whoever kept what it drew from this
-    // texture can tell whether that still holds.
+    // Changes whenever its pixels change (uploads, updates, passes drawn into it): whoever kept
+    // what it drew from this texture can tell whether that still holds.
     unsigned getContentVersion() const { return _contentVersion; }
+    // For pixels that reach it without an upload: a render target's pass drew into it.
+    void noteContentChanged() { ++_contentVersion; }
     PixelFormat getPixelFormat() const { return _format; }
     // The decoded image kept by initWithImage(image, true); null otherwise.
     Image* getImage() const { return _image.get(); }

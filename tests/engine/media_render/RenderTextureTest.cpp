@@ -261,6 +261,20 @@ TEST_F(RenderTextures, AKeptPassIsDrawnAgainOnlyWhenWhatItDrawsChanged) {
         engine::Image* image = target->newImage();
         EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 20), step.atCentre)) << step.what;
     }
+    // A picture of another render target holds new pixels once that target has drawn again.
+    RenderTexture* source = RenderTexture::create(10, 10);
+    ASSERT_NE(source, nullptr);
+    Sprite* copy = Sprite::createWithTexture(source->getTexture());
+    copy->setPosition(20, 20);
+    for (const Color4B& colour : {kRed, kGreen}) {
+        source->beginWithClear(colour.r / 255.f, colour.g / 255.f, 0, 1);
+        source->end();
+        target->beginWithClear(0, 0, 1, 1);
+        target->visitNode(copy);
+        target->end();
+        engine::Image* image = target->newImage();
+        EXPECT_TRUE(test::colorNear(test::pixelOf(*image, 20, 20), colour)) << "the source drawn again";
+    }
     // Without a clear, every pass draws over the last: each must be drawn.
     const unsigned before = renderer->getTotalStats().drawCalls;
     for (int pass = 0; pass < 2; ++pass) {
